@@ -1,0 +1,3 @@
+namespace Engine {
+const char* Version() { return "0.1.0"; }
+}

@@ -1,0 +1,3 @@
+namespace Vantor::Utilities {
+const char* GameName() { return "Twinroll"; }
+}
