@@ -1,0 +1,177 @@
+#include "engine/app/application.h"
+
+#include <SDL2/SDL_timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/async/main_thread.h"
+#include "engine/async/routines.h"
+#include "engine/async/scheduler.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene_manager.h"
+
+namespace Engine {
+
+void Time::Reset() {
+    _deltaTime = _unscaledDeltaTime = 0;
+    _timeScale = 1;
+    _time = _unscaledTime = 0;
+    _frameCount = 0;
+    _inFixedStep = false;
+}
+
+namespace {
+
+struct HandlerEntry {
+    int id;
+    FramePhase phase;
+    Application::Handler handler;
+};
+
+struct State {
+    std::vector<HandlerEntry> handlers;
+    int nextId = 1;
+    bool headless = true;
+    float headlessFrameTime = 1.0f / 60.0f;
+    double fixedAccumulator = 0;
+    bool quit = false;
+    int exitCode = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void RunPhase(FramePhase phase) {
+    // Copy: a handler may add or remove handlers.
+    auto handlers = S().handlers;
+    for (auto& h : handlers) {
+        if (h.phase == phase) h.handler();
+    }
+}
+
+}  // namespace
+
+int Application::AddPhaseHandler(FramePhase phase, Handler handler) {
+    int id = S().nextId++;
+    S().handlers.push_back({id, phase, std::move(handler)});
+    return id;
+}
+
+void Application::RemovePhaseHandler(int id) {
+    auto& h = S().handlers;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& e) { return e.id == id; }), h.end());
+}
+
+void Application::SetHeadless(bool headless) { S().headless = headless; }
+bool Application::IsHeadless() { return S().headless; }
+void Application::SetHeadlessFrameTime(float seconds) { S().headlessFrameTime = seconds; }
+float Application::HeadlessFrameTime() { return S().headlessFrameTime; }
+
+void Application::Step(float unscaledDelta) {
+    auto& s = S();
+    unscaledDelta = std::clamp(unscaledDelta, 0.0f, MAX_DELTA_TIME);
+    ++Time::_frameCount;
+    Time::_unscaledDeltaTime = unscaledDelta;
+    Time::_deltaTime = unscaledDelta * Time::_timeScale;
+    Time::_unscaledTime += unscaledDelta;
+    Time::_time += Time::_deltaTime;
+    const float frameDelta = Time::_deltaTime;
+
+    // 1. Input.
+    RunPhase(FramePhase::Input);
+
+    // 2. Fixed steps at 50 Hz of scaled time.
+    s.fixedAccumulator += frameDelta;
+    int steps = 0;
+    while (s.fixedAccumulator + 1e-7 >= Time::_fixedDeltaTime && steps < MAX_FIXED_STEPS_PER_FRAME) {
+        s.fixedAccumulator -= Time::_fixedDeltaTime;
+        ++steps;
+        Time::_inFixedStep = true;
+        Time::_deltaTime = Time::_fixedDeltaTime;
+        Lifecycle::RunFixedUpdate();
+        RunPhase(FramePhase::Physics);
+        Time::_inFixedStep = false;
+    }
+    if (steps == MAX_FIXED_STEPS_PER_FRAME) s.fixedAccumulator = 0;  // a long hitch: drop the backlog
+    Time::_deltaTime = frameDelta;
+
+    // 3. Start and Update.
+    Lifecycle::RunStartAndUpdate();
+
+    // 4. Work posted by other threads, then task continuations and routines.
+    MainThread::Drain();
+    Scheduler::Update(Time::_deltaTime, Time::_unscaledDeltaTime);
+
+    // 5. Tweens.
+    RunPhase(FramePhase::Tweens);
+
+    // 6. LateUpdate and the camera.
+    Lifecycle::RunLateUpdate();
+    RunPhase(FramePhase::Camera);
+
+    // 7. Render.
+    RunPhase(FramePhase::Render);
+
+    // 8. End of frame.
+    Lifecycle::ProcessDestroyQueue();
+    SceneManager::ProcessPendingLoad();
+    RunPhase(FramePhase::EndOfFrame);
+}
+
+void Application::StepFrames(int n) {
+    for (int i = 0; i < n && !S().quit; ++i) Step(S().headlessFrameTime);
+}
+
+int Application::Run(const RunLimits& limits) {
+    auto& s = S();
+    auto last = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    while (!s.quit) {
+        if (limits.maxFrames >= 0 && frames >= limits.maxFrames) break;
+        if (limits.maxSeconds >= 0 && Time::unscaledTime() + 1e-9 >= limits.maxSeconds) break;
+        if (s.headless) {
+            Step(s.headlessFrameTime);
+        } else {
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            Step(frames == 0 ? 1.0f / 60.0f : dt);
+            // Frame pacing towards the target rate; the display's vsync may hold us back further.
+            int fps = Time::targetFrameRate();
+            if (fps > 0) {
+                auto budget = std::chrono::duration<double>(1.0 / fps);
+                auto spent = std::chrono::steady_clock::now() - now;
+                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            }
+        }
+        ++frames;
+    }
+    return s.exitCode;
+}
+
+void Application::Quit(int exitCode) {
+    S().quit = true;
+    S().exitCode = exitCode;
+}
+bool Application::QuitRequested() { return S().quit; }
+int Application::ExitCode() { return S().exitCode; }
+
+void Application::ResetForTests() {
+    SceneManager::Shutdown();
+    Scheduler::Clear();
+    Routines::Clear();
+    MainThread::Drain();
+    RunPhase(FramePhase::EndOfFrame);
+    Time::Reset();
+    S().fixedAccumulator = 0;
+    S().quit = false;
+    S().exitCode = 0;
+}
+
+}  // namespace Engine

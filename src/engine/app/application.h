@@ -1,0 +1,47 @@
+#pragma once
+// Application: runs frames in a fixed order — input; fixed steps (FixedUpdate, physics, contact reports);
+// Start and Update; posted work, task continuations and routines; tweens; LateUpdate and the camera;
+// rendering; then destruction and scene switches. Subsystems plug into the phases they own.
+#include <cstdint>
+#include <functional>
+
+namespace Engine {
+
+enum class FramePhase { Input, Physics, Tweens, Camera, Render, EndOfFrame };
+
+struct RunLimits {
+    int64_t maxFrames = -1;     // stop after this many frames (-1: no limit)
+    double maxSeconds = -1;     // stop after this much frame time (-1: no limit)
+};
+
+class Application {
+public:
+    using Handler = std::function<void()>;
+    static int AddPhaseHandler(FramePhase phase, Handler handler);
+    static void RemovePhaseHandler(int id);
+
+    // Headless runs step a fixed frame time as fast as they can and are reproducible.
+    static void SetHeadless(bool headless);
+    static bool IsHeadless();
+    static void SetHeadlessFrameTime(float seconds);
+    static float HeadlessFrameTime();
+
+    // Runs one frame of the given real duration.
+    static void Step(float unscaledDelta);
+    // Runs frames until Quit or a limit; real time in a window, the fixed frame time headless.
+    static int Run(const RunLimits& limits);
+    // Runs n headless frames (tests).
+    static void StepFrames(int n);
+
+    static void Quit(int exitCode = 0);
+    static bool QuitRequested();
+    static int ExitCode();
+
+    // Tears everything down between tests: scenes, tasks, routines, tweens, time.
+    static void ResetForTests();
+
+    static constexpr float MAX_DELTA_TIME = 1.0f / 3.0f;
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+};
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+#pragma once
+// Lifecycle: the engine's bookkeeping of live components. It runs the hooks in frame order, defers Awake
+// while content is being wired, and carries out destruction requests at the end of the frame.
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class GameObject;
+
+class Lifecycle {
+public:
+    // While a DeferScope is alive, new components wait for Awake/OnEnable until the outermost scope ends,
+    // so the content loader can set their fields and references first. A scope left by an exception (a
+    // broken content file) wakes nothing.
+    class DeferScope {
+    public:
+        DeferScope();
+        ~DeferScope();
+        DeferScope(const DeferScope&) = delete;
+        DeferScope& operator=(const DeferScope&) = delete;
+
+    private:
+        int _exceptionsAtStart;
+    };
+    // Drops the components queued by the innermost scope without waking them (a failed load).
+    static void DiscardDeferred();
+
+    static void RunStartAndUpdate();
+    static void RunFixedUpdate();
+    static void RunLateUpdate();
+    // Carries out Destroy requests made during the frame (and those made by OnDestroy handlers).
+    static void ProcessDestroyQueue();
+
+    static void RequestDestroy(GameObject* object);
+    static void RequestDestroy(Component* component);
+    static void DestroyNow(GameObject* object);
+    static void DestroyNow(Component* component);
+
+    // Called by GameObject when its activeInHierarchy changes, and by AddComponent.
+    static void OnAttached(Component* component);
+    static void OnActivated(Component* component);
+    static void OnDeactivated(Component* component);
+
+    // Called when a component goes inactive so tasks bound to its active state stop.
+    static void SetDeactivationListener(std::function<void(Component*)> listener);
+
+    static size_t LiveComponentCount();
+
+private:
+    static void Wake(Component* component);
+    static void RunPendingStarts();
+    template <class F>
+    static void ForLive(F&& f);
+    static void Register(Component* component);
+    static void Unregister(Component* component);
+};
+
+}  // namespace Engine
