@@ -27,6 +27,11 @@ struct StatementReset {
     }
 };
 
+// A null pointer would bind SQL NULL; an empty key or prefix must bind the empty text.
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int bytes = sqlite3_column_bytes(statement, column);
@@ -110,7 +115,7 @@ void KeyValueStore::Execute(const char* sql) {
 
 std::optional<std::string> KeyValueStore::Get(std::string_view key) const {
     StatementReset guard{_get};
-    sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    BindText(_get, 1, key);
     const int rc = sqlite3_step(_get);
     if (rc == SQLITE_ROW) return ColumnText(_get, 0);
     if (rc != SQLITE_DONE) Fail("cannot read key '" + std::string(key) + "'");
@@ -131,7 +136,7 @@ bool KeyValueStore::Remove(std::string_view key) {
 
 std::vector<std::string> KeyValueStore::Keys(std::string_view prefix) const {
     StatementReset guard{_keys};
-    sqlite3_bind_text(_keys, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+    BindText(_keys, 1, prefix);
     std::vector<std::string> keys;
     int rc = 0;
     // Keys come in byte order from the first one not below the prefix; the matches are a contiguous run.
@@ -171,11 +176,8 @@ void KeyValueStore::WriteInTransaction(const std::vector<Change>& changes) {
     for (const Change& change : changes) {
         sqlite3_stmt* statement = change.value ? _set : _remove;
         StatementReset guard{statement};
-        sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
-        if (change.value) {
-            sqlite3_bind_text(statement, 2, change.value->data(), static_cast<int>(change.value->size()),
-                              SQLITE_TRANSIENT);
-        }
+        BindText(statement, 1, change.key);
+        if (change.value) BindText(statement, 2, *change.value);
         if (sqlite3_step(statement) != SQLITE_DONE) Fail("cannot write key '" + change.key + "'");
     }
 }
