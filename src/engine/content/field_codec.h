@@ -1,0 +1,207 @@
+#pragma once
+// How a configured field is read from content JSON. Each supported field type has a FieldCodec; modules add
+// their own types (clips, layer masks, sprites) by specialising FieldCodec<T> next to the type.
+#include <nlohmann/json.hpp>
+
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/content/content_error.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace Engine {
+
+class GameObject;
+class Component;
+class LoadScope;
+
+// Where a value is being read from, for error messages and for references resolved after the whole tree
+// exists.
+struct ReadContext {
+    std::string file;
+    std::string object;
+    std::string field;
+    LoadScope* scope = nullptr;
+
+    [[noreturn]] void Fail(const std::string& problem) const { throw ContentError::At(file, object, field, problem); }
+    // Runs fn once every object of the scene (or prefab) exists.
+    void Defer(std::function<void(const ReadContext&)> fn) const;
+    // The object with this id, visible from here; fails with a clear message when there is none.
+    GameObject& ResolveObject(const std::string& id) const;
+};
+
+std::string DemangledTypeName(const std::type_info& type);
+
+template <class T, class Enable = void>
+struct FieldCodec;  // static void Read(const nlohmann::json& value, T& out, const ReadContext& ctx);
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const nlohmann::json& v, bool& out, const ReadContext& ctx) {
+        if (!v.is_boolean()) ctx.Fail("expected true or false, got " + v.dump());
+        out = v.get<bool>();
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& v, T& out, const ReadContext& ctx) {
+        if (!v.is_number_integer()) {
+            if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
+                out = static_cast<T>(v.get<double>());
+                return;
+            }
+            ctx.Fail("expected a whole number, got " + v.dump());
+        }
+        out = v.get<T>();
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const nlohmann::json& v, T& out, const ReadContext& ctx) {
+        if (!v.is_number()) ctx.Fail("expected a number, got " + v.dump());
+        out = v.get<T>();
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const nlohmann::json& v, std::string& out, const ReadContext& ctx) {
+        if (!v.is_string()) ctx.Fail("expected a string, got " + v.dump());
+        out = v.get<std::string>();
+    }
+};
+
+// Enums read from their number, or from a name registered with EnumNames<E>::Set.
+template <class E>
+struct EnumNames {
+    static std::map<std::string, long long>& Table() {
+        static std::map<std::string, long long> table;
+        return table;
+    }
+    static void Set(std::map<std::string, long long> names) { Table() = std::move(names); }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const nlohmann::json& v, E& out, const ReadContext& ctx) {
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<long long>());
+            return;
+        }
+        if (v.is_string()) {
+            auto& table = EnumNames<E>::Table();
+            auto it = table.find(v.get<std::string>());
+            if (it == table.end()) ctx.Fail("unknown value " + v.dump());
+            out = static_cast<E>(it->second);
+            return;
+        }
+        ctx.Fail("expected a number or a name, got " + v.dump());
+    }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static void Read(const nlohmann::json& v, Vec2& out, const ReadContext& ctx);
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void Read(const nlohmann::json& v, Vec3& out, const ReadContext& ctx);
+};
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with channels in 0..1.
+template <>
+struct FieldCodec<Color> {
+    static void Read(const nlohmann::json& v, Color& out, const ReadContext& ctx);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& v, std::vector<T>& out, const ReadContext& ctx) {
+        if (!v.is_array()) ctx.Fail("expected a list, got " + v.dump());
+        out.clear();
+        out.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            ReadContext item = ctx;
+            item.field = ctx.field + "[" + std::to_string(i) + "]";
+            FieldCodec<T>::Read(v[i], out[i], item);
+        }
+    }
+};
+
+// A reference to another object of the scene, by its id; to a component when T is a component type (the
+// first component of that type on the object).
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const nlohmann::json& v, Ref<T>& out, const ReadContext& ctx) {
+        if (v.is_null()) {
+            out.Reset();
+            return;
+        }
+        if (!v.is_string()) ctx.Fail("expected an object id, got " + v.dump());
+        std::string id = v.get<std::string>();
+        ctx.Defer([&out, id](const ReadContext& later) {
+            GameObject& target = later.ResolveObject(id);
+            if constexpr (std::is_same_v<T, GameObject>) {
+                out = target.SelfRef();
+            } else {
+                T* c = target.template GetComponent<T>();
+                if (!c) later.Fail("object '" + id + "' has no " + DemangledTypeName(typeid(T)) + " component");
+                out = c->template SelfRef<T>();
+            }
+        });
+    }
+};
+
+// Method bindings, as stored by the registry: by exact argument list, and argument-less ones that any event
+// may call.
+struct MethodEntry {
+    std::any typed;                            // std::function<void(Component&, Args...)>
+    std::function<void(Component&)> noArgs;    // set when the method takes no arguments
+};
+const MethodEntry* FindBindableMethod(const std::string& qualifiedName, std::string* typeName,
+                                      std::function<Component*(GameObject&)>* finder);
+
+// [{"target": "<object id>", "method": "Type.Method"}, ...]: listeners bound by content, called before the
+// ones code adds.
+template <class... Args>
+struct FieldCodec<Event<Args...>> {
+    static void Read(const nlohmann::json& v, Event<Args...>& out, const ReadContext& ctx) {
+        if (!v.is_array()) ctx.Fail("expected a list of {\"target\", \"method\"} bindings, got " + v.dump());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const auto& b = v[i];
+            ReadContext item = ctx;
+            item.field = ctx.field + "[" + std::to_string(i) + "]";
+            if (!b.is_object() || !b.contains("target") || !b.contains("method") || !b["target"].is_string() ||
+                !b["method"].is_string()) {
+                item.Fail("expected {\"target\": id, \"method\": \"Type.Method\"}, got " + b.dump());
+            }
+            std::string target = b["target"], method = b["method"];
+            std::string typeName;
+            std::function<Component*(GameObject&)> finder;
+            const MethodEntry* entry = FindBindableMethod(method, &typeName, &finder);
+            if (!entry) item.Fail("unknown method '" + method + "'");
+            using Typed = std::function<void(Component&, Args...)>;
+            const Typed* typed = std::any_cast<Typed>(&entry->typed);
+            if (!typed && !entry->noArgs) item.Fail("method '" + method + "' does not take this event's arguments");
+            Typed call = typed ? *typed : Typed([f = entry->noArgs](Component& c, Args...) { f(c); });
+            ctx.Defer([&out, target, method, typeName, finder, call, item](const ReadContext&) {
+                GameObject& obj = item.ResolveObject(target);
+                Component* comp = finder(obj);
+                if (!comp) item.Fail("object '" + target + "' has no " + typeName + " for '" + method + "'");
+                Ref<Component> weak = comp->SelfRef();
+                out.AddBoundListener([weak, call](Args... args) {
+                    if (Component* c = weak.Get()) call(*c, args...);
+                });
+            });
+        }
+    }
+};
+
+}  // namespace Engine

@@ -1,0 +1,431 @@
+#include "engine/content/scene_loader.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/content/component_registry.h"
+#include "engine/content/content_error.h"
+#include "engine/content/load_scope.h"
+#include "engine/content/prefab.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/paths.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+namespace Engine {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int MAX_PREFAB_DEPTH = 16;
+
+std::function<int(const std::string&)>& LayerResolver() {
+    static std::function<int(const std::string&)> resolver;
+    return resolver;
+}
+std::map<std::string, std::function<void(const json&)>>& SettingHandlers() {
+    static std::map<std::string, std::function<void(const json&)>> handlers;
+    return handlers;
+}
+
+json ReadJsonFile(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file);
+    if (!in) throw ContentError(label + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        throw ContentError(label + ": not valid JSON: " + e.what());
+    }
+}
+
+std::string RelativeLabel(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, Paths::ContentRoot(), ec);
+    return ec || rel.empty() || rel.string().rfind("..", 0) == 0 ? file.string() : "content/" + rel.string();
+}
+
+const json& PrefabJson(const std::string& name, std::string* label) {
+    static std::map<std::string, std::pair<std::string, json>> cache;
+    if (auto it = cache.find(name); it != cache.end()) {
+        *label = it->second.first;
+        return it->second.second;
+    }
+    auto file = Paths::Content("prefabs/" + name + ".json");
+    std::string l = RelativeLabel(file);
+    auto doc = ReadJsonFile(file, l);
+    auto& slot = cache[name];
+    slot = {l, std::move(doc)};
+    *label = l;
+    return slot.second;
+}
+
+bool SafeName(const std::string& name) {
+    // Prefab and scene names are looked up under content/; they never walk out of it.
+    return !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
+           name.front() != '/';
+}
+
+struct LoadOperation {
+    Scene* scene = nullptr;
+    LoadScope::Deferred deferred;
+    std::deque<LoadScope> scopes;
+    int prefabDepth = 0;
+
+    LoadScope& NewScope(LoadScope* parent) { return scopes.emplace_back(parent, &deferred); }
+
+    void ResolveDeferred() {
+        // Resolving may queue more work (an event binding inside a reference); run until none is left.
+        for (size_t i = 0; i < deferred.size(); ++i) {
+            auto item = deferred[i];
+            item.second(item.first);
+        }
+        deferred.clear();
+    }
+};
+
+class Builder {
+public:
+    Builder(LoadOperation& op) : _op(op) {}
+
+    GameObject* Build(const json& spec, GameObject* parent, LoadScope& scope, const std::string& file) {
+        ReadContext ctx{file, "", "", &scope};
+        if (!spec.is_object()) ctx.Fail("an object must be a JSON object, got " + spec.dump());
+        if (spec.contains("prefab")) return BuildInstance(spec, parent, scope, file);
+
+        static const std::set<std::string> keys = {"id",     "name",     "tag",      "layer",      "active",
+                                                   "position", "rotation", "scale", "components", "children"};
+        std::string name = Label(spec);
+        ctx.object = name;
+        CheckKeys(spec, keys, ctx);
+
+        GameObject* o = Create(spec.value("name", spec.value("id", std::string("GameObject"))), parent);
+        Declare(spec, o, scope, ctx);
+        ApplyCommon(spec, *o, ctx);
+        if (spec.contains("components")) {
+            const auto& comps = spec["components"];
+            if (!comps.is_array()) Field(ctx, "components").Fail("expected a list of components");
+            for (size_t i = 0; i < comps.size(); ++i) AddComponent(comps[i], *o, Field(ctx, "components[" + std::to_string(i) + "]"));
+        }
+        BuildChildren(spec, o, scope, file, ctx);
+        if (spec.contains("active") && !spec["active"].get<bool>()) o->SetActive(false);
+        return o;
+    }
+
+private:
+    GameObject* BuildInstance(const json& spec, GameObject* parent, LoadScope& scope, const std::string& file) {
+        static const std::set<std::string> keys = {"prefab", "id", "name", "tag", "layer", "active",
+                                                   "position", "rotation", "scale", "overrides", "children"};
+        ReadContext ctx{file, Label(spec), "", &scope};
+        CheckKeys(spec, keys, ctx);
+        if (!spec["prefab"].is_string()) Field(ctx, "prefab").Fail("expected a prefab name");
+        std::string prefab = spec["prefab"];
+        if (!SafeName(prefab)) Field(ctx, "prefab").Fail("'" + prefab + "' is not a prefab name");
+        if (!SceneLoader::PrefabExists(prefab)) Field(ctx, "prefab").Fail("no prefab named '" + prefab + "'");
+        if (++_op.prefabDepth > MAX_PREFAB_DEPTH) Field(ctx, "prefab").Fail("prefabs nest too deeply (a prefab containing itself?)");
+
+        std::string prefabLabel;
+        const json& prefabSpec = PrefabJson(prefab, &prefabLabel);
+        LoadScope& inner = _op.NewScope(&scope);
+        GameObject* root = Build(prefabSpec, parent, inner, prefabLabel);
+        --_op.prefabDepth;
+
+        if (spec.contains("name")) root->name = spec["name"].get<std::string>();
+        ctx.object = Label(spec, root->name);
+        Declare(spec, root, scope, ctx);
+        ApplyCommon(spec, *root, ctx);
+        if (spec.contains("overrides")) ApplyOverrides(spec["overrides"], *root, Field(ctx, "overrides"));
+        BuildChildren(spec, root, scope, file, ctx);
+        if (spec.contains("active")) root->SetActive(spec["active"].get<bool>());
+        return root;
+    }
+
+    void ApplyOverrides(const json& overrides, GameObject& root, const ReadContext& ctx) {
+        if (!overrides.is_object()) ctx.Fail("expected {\"Type\" or \"Child/Path:Type\": {fields}}");
+        for (auto& [key, fields] : overrides.items()) {
+            ReadContext item = ctx;
+            item.field = "overrides." + key;
+            std::string path, typeName = key;
+            if (auto colon = key.rfind(':'); colon != std::string::npos) {
+                path = key.substr(0, colon);
+                typeName = key.substr(colon + 1);
+            } else if (auto slash = key.rfind('/'); slash != std::string::npos) {
+                path = key.substr(0, slash);
+                typeName = key.substr(slash + 1);
+            }
+            GameObject* target = path.empty() ? &root : root.Find(path);
+            if (!target) item.Fail("the prefab has no child '" + path + "'");
+            const ComponentType* type = ComponentRegistry::Find(typeName);
+            if (!type) item.Fail("unknown component type '" + typeName + "'");
+            Component* comp = type->find(*target);
+            if (!comp) item.Fail("'" + target->name + "' has no " + typeName);
+            if (!fields.is_object()) item.Fail("expected an object of fields");
+            ApplyFields(*type, *comp, fields, item);
+        }
+    }
+
+    void AddComponent(const json& spec, GameObject& o, const ReadContext& ctx) {
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            ctx.Fail("a component needs a \"type\"");
+        }
+        std::string typeName = spec["type"];
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (!type) ctx.Fail("unknown component type '" + typeName + "'");
+        if (!type->create) ctx.Fail("component type '" + typeName + "' cannot be created from content");
+        Component* c = type->create(o);
+        ApplyFields(*type, *c, spec, ctx);
+    }
+
+    void ApplyFields(const ComponentType& type, Component& c, const json& fields, const ReadContext& ctx) {
+        for (auto& [key, value] : fields.items()) {
+            if (key == "type") continue;
+            ReadContext f = ctx;
+            f.field = type.name + "." + key;
+            if (key == "enabled") {
+                if (!value.is_boolean()) f.Fail("expected true or false");
+                c.SetEnabled(value.get<bool>());
+                continue;
+            }
+            auto it = type.fields.find(key);
+            if (it == type.fields.end()) f.Fail("unknown field '" + key + "' of " + type.name);
+            it->second(c, value, f);
+        }
+    }
+
+    void BuildChildren(const json& spec, GameObject* o, LoadScope& scope, const std::string& file, const ReadContext& ctx) {
+        if (!spec.contains("children")) return;
+        const auto& kids = spec["children"];
+        if (!kids.is_array()) Field(ctx, "children").Fail("expected a list of objects");
+        for (const auto& child : kids) Build(child, o, scope, file);
+    }
+
+    GameObject* Create(const std::string& name, GameObject* parent) {
+        return parent ? GameObject::Create(name, parent) : GameObject::CreateIn(*_op.scene, name);
+    }
+
+    static void Declare(const json& spec, GameObject* o, LoadScope& scope, const ReadContext& ctx) {
+        if (!spec.contains("id")) return;
+        if (!spec["id"].is_string()) Field(ctx, "id").Fail("expected a string");
+        if (!scope.Declare(spec["id"], o)) Field(ctx, "id").Fail("id '" + spec["id"].get<std::string>() + "' is used twice");
+    }
+
+    static void ApplyCommon(const json& spec, GameObject& o, const ReadContext& ctx) {
+        if (spec.contains("tag")) {
+            if (!spec["tag"].is_string()) Field(ctx, "tag").Fail("expected a string");
+            o.tag = spec["tag"];
+        }
+        if (spec.contains("layer")) {
+            const auto& l = spec["layer"];
+            auto f = Field(ctx, "layer");
+            int layer = -1;
+            if (l.is_number_integer()) {
+                layer = l.get<int>();
+            } else if (l.is_string() && LayerResolver()) {
+                layer = LayerResolver()(l.get<std::string>());
+            }
+            if (layer < 0 || layer > 31) f.Fail("unknown layer " + l.dump());
+            o.layer = layer;
+        }
+        if (spec.contains("active") && !spec["active"].is_boolean()) Field(ctx, "active").Fail("expected true or false");
+        auto& t = o.transform();
+        if (spec.contains("position")) {
+            Vec3 p;
+            FieldCodec<Vec3>::Read(spec["position"], p, Field(ctx, "position"));
+            t.SetLocalPosition(p);
+        }
+        if (spec.contains("rotation")) {
+            const auto& r = spec["rotation"];
+            if (r.is_number()) {
+                t.SetLocalRotation(r.get<float>());
+            } else {
+                Vec3 e;
+                FieldCodec<Vec3>::Read(r, e, Field(ctx, "rotation"));
+                t.SetLocalEulerAngles(e);
+            }
+        }
+        if (spec.contains("scale")) {
+            const auto& s = spec["scale"];
+            if (s.is_number()) {
+                float k = s.get<float>();
+                t.SetLocalScale({k, k, 1});
+            } else {
+                Vec3 k;
+                FieldCodec<Vec3>::Read(s, k, Field(ctx, "scale"));
+                if (s.size() == 2) k.z = 1;
+                t.SetLocalScale(k);
+            }
+        }
+    }
+
+    static void CheckKeys(const json& spec, const std::set<std::string>& allowed, const ReadContext& ctx) {
+        for (auto& [key, value] : spec.items()) {
+            if (!allowed.count(key)) Field(ctx, key).Fail("unknown key '" + key + "'");
+        }
+    }
+
+    static ReadContext Field(const ReadContext& ctx, const std::string& field) {
+        ReadContext f = ctx;
+        f.field = field;
+        return f;
+    }
+
+    static std::string Label(const json& spec, const std::string& fallback = "") {
+        std::string name = spec.is_object() ? spec.value("name", std::string()) : "";
+        std::string id = spec.is_object() && spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>() : "";
+        if (name.empty()) name = fallback;
+        if (name.empty()) return id.empty() ? std::string("(unnamed)") : id;
+        return id.empty() || id == name ? name : name + " (id " + id + ")";
+    }
+
+    LoadOperation& _op;
+};
+
+std::string Normalise(const std::string& sceneName) {
+    std::string n;
+    for (char ch : sceneName) n += ch == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return n;
+}
+
+}  // namespace
+
+std::filesystem::path SceneLoader::FileForScene(const std::string& sceneName) {
+    if (!SafeName(sceneName) || sceneName.find('/') != std::string::npos) return {};
+    std::string norm = Normalise(sceneName);
+    for (const char* folder : {"scenes", "levels", "fixtures"}) {
+        auto p = Paths::Content(std::string(folder) + "/" + norm + ".json");
+        if (std::filesystem::is_regular_file(p)) return p;
+    }
+    return {};
+}
+
+void SceneLoader::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    SceneManager::AddSource({[](const std::string& name) { return !FileForScene(name).empty(); },
+                             [](const std::string& name, Scene& scene) { LoadFile(FileForScene(name), scene); }});
+}
+
+void SceneLoader::LoadFile(const std::filesystem::path& file, Scene& scene) {
+    std::string label = RelativeLabel(file);
+    LoadJson(ReadJsonFile(file, label), label, scene);
+}
+
+void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& scene) {
+    ReadContext ctx{label, "", "", nullptr};
+    if (!doc.is_object()) ctx.Fail("a scene file must be a JSON object with \"objects\"");
+    for (auto& [key, value] : doc.items()) {
+        if (key != "objects" && key != "settings" && key != "name" && key != "description") {
+            ctx.field = key;
+            ctx.Fail("unknown key '" + key + "'");
+        }
+    }
+    if (doc.contains("settings")) {
+        const auto& settings = doc["settings"];
+        if (!settings.is_object()) ctx.Fail("\"settings\" must be an object");
+        for (auto& [key, value] : settings.items()) {
+            auto it = SettingHandlers().find(key);
+            ReadContext f{label, "", "settings." + key, nullptr};
+            if (it == SettingHandlers().end()) f.Fail("unknown setting '" + key + "'");
+            try {
+                it->second(value);
+            } catch (const ContentError&) {
+                throw;
+            } catch (const std::exception& e) {
+                f.Fail(e.what());
+            }
+        }
+    }
+    LoadOperation op;
+    op.scene = &scene;
+    LoadScope& scope = op.NewScope(nullptr);
+    Builder builder(op);
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) ctx.Fail("\"objects\" must be a list");
+        for (const auto& spec : doc["objects"]) builder.Build(spec, nullptr, scope, label);
+    }
+    op.ResolveDeferred();
+}
+
+bool SceneLoader::PrefabExists(const std::string& name) {
+    return SafeName(name) && std::filesystem::is_regular_file(Paths::Content("prefabs/" + name + ".json"));
+}
+
+GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* parent) {
+    Scene& scene = parent && parent->scene() ? *parent->scene() : SceneManager::ActiveScene();
+    GameObject* root = nullptr;
+    try {
+        Lifecycle::DeferScope defer;
+        LoadOperation op;
+        op.scene = &scene;
+        LoadScope& scope = op.NewScope(nullptr);
+        Builder builder(op);
+        try {
+            root = builder.Build(json{{"prefab", name}}, parent, scope, "prefab '" + name + "'");
+            op.ResolveDeferred();
+        } catch (...) {
+            if (root) DestroyImmediate(root);
+            throw;
+        }
+    } catch (const ContentError& e) {
+        spdlog::error("Prefab '{}' could not be made: {}", name, e.what());
+        return nullptr;
+    }
+    return root;
+}
+
+void SceneLoader::SetLayerResolver(std::function<int(const std::string&)> resolver) { LayerResolver() = std::move(resolver); }
+
+void SceneLoader::SetSettingHandler(const std::string& key, std::function<void(const json&)> handler) {
+    SettingHandlers()[key] = std::move(handler);
+}
+
+// Prefab ----------------------------------------------------------------------------------------------
+
+Prefab Prefab::Named(std::string name) {
+    Prefab p;
+    p._name = std::move(name);
+    return p;
+}
+
+Prefab Prefab::FromFactory(Factory factory) {
+    Prefab p;
+    p._factory = std::move(factory);
+    return p;
+}
+
+GameObject* Prefab::Instantiate(GameObject* parent) const {
+    if (_factory) return _factory(parent);
+    if (_name.empty()) {
+        spdlog::warn("Instantiate called on an empty prefab");
+        return nullptr;
+    }
+    return SceneLoader::InstantiatePrefab(_name, parent);
+}
+
+GameObject* Prefab::Instantiate(GameObject* parent, Vec3 position) const {
+    GameObject* o = Instantiate(parent);
+    if (o) o->transform().SetPosition(position);
+    return o;
+}
+
+void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, const ReadContext& ctx) {
+    if (v.is_null()) {
+        out = Prefab();
+        return;
+    }
+    if (!v.is_string()) ctx.Fail("expected a prefab name, got " + v.dump());
+    std::string name = v.get<std::string>();
+    if (!SceneLoader::PrefabExists(name)) ctx.Fail("no prefab named '" + name + "'");
+    out = Prefab::Named(name);
+}
+
+}  // namespace Engine
