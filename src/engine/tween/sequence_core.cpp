@@ -130,7 +130,8 @@ void SequenceCore::Render(int loop, float loopTime, bool silent) {
         if (killed) return;
         if (loopType != LoopType::Yoyo) Rewind();
         _headLoop = loop;
-        _freshCycle = true;
+        // Callbacks at the start are due again only when the new cycle plays forward.
+        _freshCycle = !(loopType == LoopType::Yoyo && (loop & 1));
     }
     MoveTo(Eased(loop, loopTime), silent);
 }

@@ -100,11 +100,18 @@ void TweenCore::CompleteNow() {
     }
     if (IsEndless()) {
         // An endless tween has no last cycle: it stops at the end of the one it is in.
+        if (!started) {
+            started = true;
+            Startup();
+            if (!Fire(onStart)) return;
+        }
         double pos = std::max(0.0, time - delay);
-        double end = delay;
-        if (duration > 0) end += (std::floor(pos / duration) + 1.0) * duration;
-        Goto(end, false);
-        if (!Fire(onComplete)) return;
+        int loop = duration > 0 ? static_cast<int>(std::floor(pos / duration)) : 0;
+        time = delay + (loop + 1.0) * duration;
+        Render(loop, duration, false);
+        if (killed) return;
+        rendered = true;
+        if (!Fire(onUpdate) || !Fire(onComplete)) return;
     } else {
         Goto(FullDuration(), false);
         if (killed) return;
