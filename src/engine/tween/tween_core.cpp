@@ -25,11 +25,13 @@ bool TweenCore::Fire(const std::function<void()>& callback) {
 }
 
 void TweenCore::Advance(double dt) {
-    if (killed || paused) return;
+    if (killed) return;
+    // Checked before the pause, so a paused tween of a destroyed object is dropped too.
     if (LifetimeExpired()) {
         Kill(false);
         return;
     }
+    if (paused) return;
     if (!begun) {
         begun = true;
         Begin();

@@ -99,6 +99,49 @@ INSTANTIATE_TEST_SUITE_P(Cycles, SequenceLoops,
                                          SequenceLoopCase{LoopType::Yoyo, 2.5f, 5, 1},
                                          SequenceLoopCase{LoopType::Yoyo, 3.5f, 10, 2}));
 
+TEST_F(SequenceTest, RestartRewindsTweensThatShareAValue) {
+    // Two legs of one value: 0 -> 10, then on to 20. Each new cycle must start from 0 again, so the
+    // rewind has to undo the later leg before the earlier one.
+    Box<float> x;
+    Tween::Sequence().Append(Linear(x, 10, 1)).Append(Linear(x, 20, 1)).SetLoops(2);
+    Step(0.5f, 3);
+    EXPECT_FLOAT_EQ(x.value, 15);
+    Step(0.5f, 2);
+    EXPECT_FLOAT_EQ(x.value, 5);
+    Step(0.5f, 2);
+    EXPECT_FLOAT_EQ(x.value, 15);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(x.value, 20);
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
+TEST_F(SequenceTest, NestedTweensKeepTheirOwnDelayAndLoops) {
+    Box<float> a, b;
+    // a waits 0.25 s, then plays 0.5 s there and back: it fills [0, 1.25]; b follows it.
+    auto seq = Tween::Sequence()
+                   .Append(Linear(a, 10, 0.5f).SetDelay(0.25f).SetLoops(2, LoopType::Yoyo))
+                   .Append(Linear(b, 10, 1));
+    EXPECT_FLOAT_EQ(seq.Duration(), 2.25f);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(a.value, 5);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(a.value, 5);  // on the way back
+    EXPECT_EQ(b.writes, 0);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(a.value, 0);
+    EXPECT_FLOAT_EQ(b.value, 2.5f);
+}
+
+TEST_F(SequenceTest, CallbacksAndIntervalsAloneMakeTimedCalls) {
+    Tween::Sequence().AppendCallback(Log("now")).OnComplete(Log("empty done"));
+    Tween::Sequence().AppendInterval(0.5f).AppendCallback(Log("later"));
+    Step(0.25f);
+    EXPECT_EQ(log, (Strings{"now", "empty done"}));
+    Step(0.25f);
+    EXPECT_EQ(log, (Strings{"now", "empty done", "later"}));
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
 TEST_F(SequenceTest, SequenceEaseShapesItsWholeTimeline) {
     Box<float> a, b;
     Tween::Sequence().Append(Linear(a, 10, 1)).Append(Linear(b, 10, 1)).SetEase(Ease::InQuad);
