@@ -1,1 +1,47 @@
-int main() { return 0; }
+// twinroll: the game, and a few tools over its saved data.
+//   twinroll [--headless] [--frames N] [--seconds S] [--scene NAME] [--data-dir DIR] ...
+//   twinroll save show|reset [--data-dir DIR]
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/app_options.h"
+#include "app/save_command.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Twinroll: steer Red and Blue into their gates."};
+    cli.set_help_all_flag("--help-all", "Show every option");
+    App::AppOptions options;
+
+    cli.add_flag("--headless", options.headless, "Run without a window, stepping 1/60 s frames as fast as possible");
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds of frame time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", options.dataDir, "Folder for the save store, settings and logs");
+    cli.add_option("--analytics-log", options.analyticsLog, "File that receives analytics events as JSON lines");
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--clock", options.clock, "Start the wall clock at this local time (ISO-8601, e.g. 2026-12-22T09:00:00)");
+    cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
+    cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+
+    auto* save = cli.add_subcommand("save", "Look at or reset the stored player record");
+    std::string saveDataDir;
+    save->add_option("--data-dir", saveDataDir, "Folder of the save store");
+    save->require_subcommand(1);
+    auto* show = save->add_subcommand("show", "Print the stored player record as JSON");
+    auto* reset = save->add_subcommand("reset", "Remove the stored player record; the next start begins anew");
+    show->fallthrough();
+    reset->fallthrough();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (*save) {
+        std::string dir = saveDataDir.empty() ? options.dataDir : saveDataDir;
+        return App::RunSaveCommand(show->parsed() ? App::SaveAction::Show : App::SaveAction::Reset, dir);
+    }
+    (void)reset;
+    return App::RunGame(options);
+}

@@ -105,7 +105,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         return false;
     }
     s.history.push_back(name);
-    spdlog::info("Scene '{}' loaded", name);
+    spdlog::debug("Scene '{}' loaded", name);
     s.loaded.Invoke(name);
     return true;
 }

@@ -1,0 +1,24 @@
+#pragma once
+// What the command line asked for.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace App {
+
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;
+    double seconds = -1;
+    std::string dataDir;
+    std::string analyticsLog;
+    std::optional<uint64_t> seed;
+    std::string clock;
+    std::string scene;
+    std::string logLevel = "info";
+};
+
+// Runs the game with these options; returns the process exit code.
+int RunGame(const AppOptions& options);
+
+}  // namespace App

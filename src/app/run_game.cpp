@@ -1,0 +1,82 @@
+#include <spdlog/spdlog.h>
+
+#include <iostream>
+
+#include "app/app_options.h"
+#include "app/save_command.h"
+#include "engine/app/application.h"
+#include "engine/async/main_thread.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/json_lines_analytics.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/time/clock.h"
+#include "engine/time/date_time.h"
+
+namespace App {
+namespace {
+
+constexpr const char* BOOT_SCENE = "Boot";
+
+bool ConfigureClock(const std::string& iso) {
+    if (iso.empty()) return true;
+    auto start = Engine::DateTime::Parse(iso);
+    if (!start) {
+        std::cerr << "twinroll: --clock '" << iso << "' is not a date-time like 2026-12-22T09:00:00\n";
+        return false;
+    }
+    // The given moment, moving on with the game's own frame clock so headless runs stay reproducible.
+    Engine::Clock::SetSource([s = *start] { return s.AddSeconds(Engine::Time::realtimeSinceStartup()); });
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+    spdlog::set_level(spdlog::level::from_str(options.logLevel));
+    Engine::MainThread::MarkCurrentAsMain();
+    try {
+        OpenDataDir(options.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "twinroll: " << e.what() << "\n";
+        return 1;
+    }
+    if (!ConfigureClock(options.clock)) return 1;
+    if (options.seed) Engine::Random::Seed(*options.seed);
+
+    auto analyticsPath = options.analyticsLog.empty() ? Engine::JsonLinesAnalytics::DefaultLogPath()
+                                                      : std::filesystem::path(options.analyticsLog);
+    Engine::Analytics::Set(std::make_shared<Engine::JsonLinesAnalytics>(analyticsPath));
+
+    Engine::Application::SetHeadless(options.headless);
+    Engine::SceneLoader::Install();
+    if (options.headless) {
+        Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });
+    }
+
+    const std::string first = options.scene.empty() ? BOOT_SCENE : options.scene;
+    int exitCode = 0;
+    if (!Engine::SceneManager::LoadSceneNow(first)) {
+        std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
+        exitCode = 2;
+    } else {
+        exitCode = Engine::Application::Run({options.frames, options.seconds});
+        if (exitCode == 0 && Engine::SceneManager::LastErrorWasContent()) {
+            std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
+            exitCode = 2;
+        }
+    }
+    if (options.headless) {
+        std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()
+                  << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;
+    }
+    Engine::SceneManager::Shutdown();
+    Engine::Storage::CloseMain();
+    return exitCode;
+}
+
+}  // namespace App

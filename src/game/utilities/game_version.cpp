@@ -1,3 +1,0 @@
-namespace Vantor::Utilities {
-const char* GameName() { return "Twinroll"; }
-}
