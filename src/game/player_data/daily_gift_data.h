@@ -1,0 +1,29 @@
+#pragma once
+// The seven-day daily gift: what each day of the calendar grants, day 1 first.
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/player_data/catalogue_types.h"
+
+namespace Scriptable {
+
+// One day: the popup shows the first gift and grants them all.
+struct DailyGift {
+    std::vector<Gift> gifts;
+
+    bool operator==(const DailyGift&) const = default;
+};
+
+class DailyGiftData {
+public:
+    std::vector<DailyGift> data;
+
+    // Throws Engine::ContentError naming the file, the entry ("data[6].gifts[1]") and the field.
+    static std::shared_ptr<DailyGiftData> LoadFromFile(const std::filesystem::path& path);
+    static std::shared_ptr<DailyGiftData> FromJson(const nlohmann::json& json, const std::string& file);
+};
+
+}  // namespace Scriptable

@@ -1,0 +1,34 @@
+#pragma once
+// The lucky-spin wheel: its segments in wheel order (one every 45 degrees for eight segments).
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/player_data/catalogue_types.h"
+
+namespace Scriptable {
+
+struct SpinItemData {
+    ItemType type = ItemType::Coin;
+    int32_t value = 0;
+    // The segment a player's very first spin lands on.
+    bool isFirstReward = false;
+    // A random spin never lands here.
+    bool neverReward = false;
+
+    bool operator==(const SpinItemData&) const = default;
+};
+
+class LuckySpinData {
+public:
+    std::vector<SpinItemData> data;
+
+    // The wheel must have a first-spin segment and at least one segment a random spin can land on.
+    // Throws Engine::ContentError naming the file, the entry and the field.
+    static std::shared_ptr<LuckySpinData> LoadFromFile(const std::filesystem::path& path);
+    static std::shared_ptr<LuckySpinData> FromJson(const nlohmann::json& json, const std::string& file);
+};
+
+}  // namespace Scriptable

@@ -1,0 +1,103 @@
+#pragma once
+// The one way into the player's progress. Holds the in-memory record and writes the whole of it to the save
+// store (key "user_info" of Engine::Storage::Main()) before any changing operation returns.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/time/date_time.h"
+#include "game/player_data/user_info.h"
+
+namespace UserDataModel {
+
+class UserDataController {
+public:
+    static constexpr const char* STORE_KEY = "user_info";
+    // Damaged records are kept under STORE_KEY + ".damaged." + the local time they were found.
+    static constexpr const char* DAMAGED_PREFIX = "user_info.damaged.";
+
+    // Reads the record from the store, creating and saving a new one when there is none. A stored value that
+    // cannot be read is kept aside under a "user_info.damaged.<time>" key and replaced by a new record, with a
+    // warning in the log. When the store itself cannot be used, the game runs on a new in-memory record and
+    // saves nothing, so a record that may still be on disk is never overwritten.
+    static void LoadUserData();
+    // Writes the whole record under "user_info". A failed write is logged; the record stays in memory.
+    static void SaveData();
+
+    // Level progress.
+    static int32_t GetCurrentLevel();
+    // Below the current level: returns it and changes nothing. Otherwise one level up (whatever `level` was),
+    // saved, and the new current level returned.
+    static int32_t UpdateLevel(int32_t level);
+    static void ForceUpdateLevel();
+    static void ClearPreviousLevelData();
+    static bool IsLastLevelWin();
+    // The record's own result of the last won level, or nullptr. Valid until the record is reloaded or its
+    // last-level result is replaced or cleared.
+    static LastLevelInfo* GetLastLevelData();
+    static void SetLevelWin(int32_t level, int64_t coin);
+
+    // Currencies and consumables. Coins and lives have no bound (callers check what they can afford);
+    // they saturate at the limits of a 64-bit integer rather than wrapping round.
+    static int64_t GetCurrentCoin();
+    static void UpdateCoin(int64_t value);
+    static int64_t GetTotalLife();
+    static void UpdateLife(int64_t value);
+    // Never goes below 0.
+    static void UpdateMagnetDuration(int64_t duration);
+    static int64_t GetMagneticDuration();
+
+    // Skins.
+    static std::vector<std::string>& GetTotalUnlockSKins();
+    static void UpdateSelectedSkin(const std::string& skin);
+    // The skin on trial when there is one, otherwise the chosen skin.
+    static std::string GetSelectedSkin();
+    static void DemoSkin(const std::string& skin);
+    static void ClearDemoSkin();
+    static bool IsDemoSkin();
+    // Appends and saves; a skin already owned changes nothing and saves nothing.
+    static void UnlockSkin(const std::string& skin);
+    static bool IsSkinUnlock(const std::string& skin);
+    // Counts the purchase, then UnlockSkin. For a skin already owned the new count reaches the store with the
+    // next save of any kind.
+    static void BoughtSkin(const std::string& skin);
+    static int32_t GetBoughSkinNumber();
+    // Creates (and saves) a 0 entry for a skin never seen.
+    static int32_t GetUnlockProgress(const std::string& skin);
+    static bool IsInUnlockProgress(const std::string& skin);
+    static void SetUnlockProgress(const std::string& skin);
+    static void UnlockProgress(const std::string& skin);
+
+    // Tutorial and rating.
+    static int32_t GetTutorialStep();
+    static void SetFinishStep();
+    static void SetRating();
+
+    // Lucky spin; the spin record is created (and saved) on first use.
+    static Engine::DateTime GetLastSpinTime();
+    static bool IsSpinAvailable();
+    static int64_t GetTotalSpin();
+    static void Spin(bool free);
+
+    // Daily gift and gift popup.
+    static bool IsDailyRewardAvailable();
+    // The calendar's current day: days since its start rounded up, day 1 from the first moment.
+    static int32_t GetDailyReward();
+    static std::vector<int32_t>& GetDailyRewardReceivedDay();
+    static void ClaimReward(int32_t day);
+    static void SetGiftList(std::vector<int32_t> data);
+    static std::vector<int32_t>& GetGiftList();
+
+    // The in-memory record itself (loaded on first use). For tools and tests; game code uses the operations.
+    static UserInfo& GetUserInfo();
+    static bool IsLoaded();
+    // Forgets the in-memory record so that the next use reads the store again (tests, switching stores).
+    static void UnloadUserData();
+
+private:
+    static UserInfo& Record();
+    static DailyRewardInfo& EnsureDailyReward();
+    static SpinInfo& EnsureSpin();
+};
+
+}  // namespace UserDataModel

@@ -1,0 +1,208 @@
+#include "game/player_data/user_info.h"
+
+#include <limits>
+#include <set>
+
+namespace UserDataModel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& problem) {
+    throw RecordError(path + ": " + problem);
+}
+
+std::string Expected(const char* what, const Json& got) {
+    return std::string("expected ") + what + ", got " + got.type_name();
+}
+
+template <typename Int>
+Int ReadInt(const Json& value, const std::string& path) {
+    if (!value.is_number_integer()) Fail(path, Expected("an integer", value));
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<Int>::max())) Fail(path, "number out of range");
+        return static_cast<Int>(u);
+    }
+    const auto i = value.get<int64_t>();
+    if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) Fail(path, "number out of range");
+    return static_cast<Int>(i);
+}
+
+std::string ReadString(const Json& value, const std::string& path) {
+    if (!value.is_string()) Fail(path, Expected("a string", value));
+    return value.get<std::string>();
+}
+
+bool ReadBool(const Json& value, const std::string& path) {
+    if (!value.is_boolean()) Fail(path, Expected("true or false", value));
+    return value.get<bool>();
+}
+
+Engine::DateTime ReadDateTime(const Json& value, const std::string& path) {
+    const std::string text = ReadString(value, path);
+    const auto parsed = Engine::DateTime::Parse(text);
+    if (!parsed) Fail(path, "not a date-time: \"" + text + "\"");
+    return *parsed;
+}
+
+const Json& RequireObject(const Json& value, const std::string& path) {
+    if (!value.is_object()) Fail(path, Expected("an object", value));
+    return value;
+}
+
+const Json& RequireArray(const Json& value, const std::string& path) {
+    if (!value.is_array()) Fail(path, Expected("a list", value));
+    return value;
+}
+
+std::vector<int32_t> ReadIntList(const Json& value, const std::string& path) {
+    std::vector<int32_t> out;
+    const Json& list = RequireArray(value, path);
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(ReadInt<int32_t>(list[i], path + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+// Calls read(value) when the field is present and not null; a missing or null field keeps its default.
+template <typename Read>
+void Field(const Json& object, const char* name, const std::string& parent, Read read) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return;
+    read(*it, parent.empty() ? std::string(name) : parent + "." + name);
+}
+
+LastLevelInfo ReadLastLevel(const Json& value, const std::string& path) {
+    const Json& o = RequireObject(value, path);
+    LastLevelInfo info;
+    Field(o, "lastCoin", path, [&](const Json& v, const std::string& p) { info.lastCoin = ReadInt<int64_t>(v, p); });
+    Field(o, "lastLevelWin", path,
+          [&](const Json& v, const std::string& p) { info.lastLevelWin = ReadInt<int32_t>(v, p); });
+    return info;
+}
+
+SpinInfo ReadSpin(const Json& value, const std::string& path) {
+    const Json& o = RequireObject(value, path);
+    SpinInfo info;
+    Field(o, "lastSpinTime", path, [&](const Json& v, const std::string& p) { info.lastSpinTime = ReadDateTime(v, p); });
+    Field(o, "totalSpinCount", path,
+          [&](const Json& v, const std::string& p) { info.totalSpinCount = ReadInt<int32_t>(v, p); });
+    return info;
+}
+
+std::optional<DailyRewardInfo> ReadDailyReward(const Json& value, const std::string& path) {
+    const Json& o = RequireObject(value, path);
+    // Without its anchor the calendar cannot be placed; treat it as missing so it is started afresh.
+    const auto anchor = o.find("dateCreate");
+    if (anchor == o.end() || anchor->is_null()) return std::nullopt;
+    DailyRewardInfo info;
+    info.dateCreate = ReadDateTime(*anchor, path + ".dateCreate");
+    Field(o, "collected", path, [&](const Json& v, const std::string& p) { info.collected = ReadIntList(v, p); });
+    return info;
+}
+
+const std::set<std::string>& KnownFields() {
+    static const std::set<std::string> names = {
+        "currentLevel", "totalLife",    "coin",           "lastLevel",    "magnetDuration",
+        "currentSkin",  "demoSkin",     "numberSkinBought", "unlockSkin", "unlockProgress",
+        "tutorialStep", "spinInfo",     "dailyRewardInfo", "giftItem",     "rate"};
+    return names;
+}
+
+}  // namespace
+
+UserInfo UserInfo::CreateNew(Engine::DateTime now) {
+    UserInfo info;
+    info.dailyRewardInfo = DailyRewardInfo{now, {}};
+    return info;
+}
+
+nlohmann::ordered_json UserInfo::ToJson() const {
+    Json j = Json::object();
+    j["currentLevel"] = currentLevel;
+    j["totalLife"] = totalLife;
+    j["coin"] = coin;
+    if (lastLevel) {
+        j["lastLevel"] = Json{{"lastCoin", lastLevel->lastCoin}, {"lastLevelWin", lastLevel->lastLevelWin}};
+    } else {
+        j["lastLevel"] = nullptr;
+    }
+    j["magnetDuration"] = magnetDuration;
+    j["currentSkin"] = currentSkin;
+    j["demoSkin"] = demoSkin ? Json(*demoSkin) : Json(nullptr);
+    j["numberSkinBought"] = numberSkinBought;
+    j["unlockSkin"] = unlockSkin;
+    Json progress = Json::object();
+    for (const auto& [skin, count] : unlockProgress) progress[skin] = count;
+    j["unlockProgress"] = std::move(progress);
+    j["tutorialStep"] = tutorialStep;
+    if (spinInfo) {
+        j["spinInfo"] = Json{{"lastSpinTime", spinInfo->lastSpinTime.ToIso()},
+                             {"totalSpinCount", spinInfo->totalSpinCount}};
+    } else {
+        j["spinInfo"] = nullptr;
+    }
+    if (dailyRewardInfo) {
+        j["dailyRewardInfo"] = Json{{"dateCreate", dailyRewardInfo->dateCreate.ToIso()},
+                                    {"collected", dailyRewardInfo->collected}};
+    } else {
+        j["dailyRewardInfo"] = nullptr;
+    }
+    j["giftItem"] = giftItem;
+    j["rate"] = rate;
+    for (const auto& [key, value] : extraFields.items()) {
+        if (!KnownFields().count(key)) j[key] = value;
+    }
+    return j;
+}
+
+std::string UserInfo::Serialize() const { return ToJson().dump(); }
+
+UserInfo UserInfo::FromJson(const nlohmann::ordered_json& json) {
+    const Json& o = RequireObject(json, "record");
+    UserInfo info;
+    const std::string root;
+    Field(o, "currentLevel", root, [&](const Json& v, const std::string& p) { info.currentLevel = ReadInt<int32_t>(v, p); });
+    Field(o, "totalLife", root, [&](const Json& v, const std::string& p) { info.totalLife = ReadInt<int64_t>(v, p); });
+    Field(o, "coin", root, [&](const Json& v, const std::string& p) { info.coin = ReadInt<int64_t>(v, p); });
+    Field(o, "lastLevel", root, [&](const Json& v, const std::string& p) { info.lastLevel = ReadLastLevel(v, p); });
+    Field(o, "magnetDuration", root,
+          [&](const Json& v, const std::string& p) { info.magnetDuration = ReadInt<int64_t>(v, p); });
+    Field(o, "currentSkin", root, [&](const Json& v, const std::string& p) { info.currentSkin = ReadString(v, p); });
+    Field(o, "demoSkin", root, [&](const Json& v, const std::string& p) { info.demoSkin = ReadString(v, p); });
+    Field(o, "numberSkinBought", root,
+          [&](const Json& v, const std::string& p) { info.numberSkinBought = ReadInt<int32_t>(v, p); });
+    Field(o, "unlockSkin", root, [&](const Json& v, const std::string& p) {
+        const Json& list = RequireArray(v, p);
+        info.unlockSkin.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            info.unlockSkin.push_back(ReadString(list[i], p + "[" + std::to_string(i) + "]"));
+        }
+    });
+    Field(o, "unlockProgress", root, [&](const Json& v, const std::string& p) {
+        for (const auto& [skin, count] : RequireObject(v, p).items()) {
+            info.unlockProgress[skin] = ReadInt<int32_t>(count, p + "." + skin);
+        }
+    });
+    Field(o, "tutorialStep", root, [&](const Json& v, const std::string& p) { info.tutorialStep = ReadInt<int32_t>(v, p); });
+    Field(o, "spinInfo", root, [&](const Json& v, const std::string& p) { info.spinInfo = ReadSpin(v, p); });
+    Field(o, "dailyRewardInfo", root,
+          [&](const Json& v, const std::string& p) { info.dailyRewardInfo = ReadDailyReward(v, p); });
+    Field(o, "giftItem", root, [&](const Json& v, const std::string& p) { info.giftItem = ReadIntList(v, p); });
+    Field(o, "rate", root, [&](const Json& v, const std::string& p) { info.rate = ReadBool(v, p); });
+    for (const auto& [key, value] : o.items()) {
+        if (!KnownFields().count(key)) info.extraFields[key] = value;
+    }
+    return info;
+}
+
+UserInfo UserInfo::Deserialize(const std::string& text) {
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw RecordError(std::string("not valid JSON: ") + e.what());
+    }
+    return FromJson(json);
+}
+
+}  // namespace UserDataModel
