@@ -16,6 +16,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
+#include "engine/tween/tweens.h"
 
 namespace App {
 namespace {
@@ -75,6 +76,7 @@ int RunGame(const AppOptions& options) {
                   << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;
     }
     Engine::SceneManager::Shutdown();
+    Engine::Tweens::KillAll();
     Engine::Storage::CloseMain();
     return exitCode;
 }

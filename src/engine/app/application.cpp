@@ -13,6 +13,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/tween/tweens.h"
 
 namespace Engine {
 
@@ -109,6 +110,7 @@ void Application::Step(float unscaledDelta) {
     Scheduler::Update(Time::_deltaTime, Time::_unscaledDeltaTime);
 
     // 5. Tweens.
+    Tweens::Update(Time::_deltaTime, Time::_unscaledDeltaTime);
     RunPhase(FramePhase::Tweens);
 
     // 6. LateUpdate and the camera.
@@ -164,6 +166,7 @@ int Application::ExitCode() { return S().exitCode; }
 
 void Application::ResetForTests() {
     SceneManager::Shutdown();
+    Tweens::KillAll();
     Scheduler::Clear();
     Routines::Clear();
     MainThread::Drain();

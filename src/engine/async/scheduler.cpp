@@ -99,7 +99,8 @@ void Scheduler::Update(float scaledDelta, float unscaledDelta) {
         switch (e.kind) {
             case Kind::Delay:
                 e.remaining -= e.mode == TimeMode::Scaled ? scaledDelta : unscaledDelta;
-                ready = e.remaining <= 1e-6f;
+                // Float steps never sum exactly; a tenth of a millisecond is "now".
+                ready = e.remaining <= 1e-4f;
                 break;
             case Kind::NextFrame:
                 ready = true;

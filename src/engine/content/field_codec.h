@@ -12,6 +12,7 @@
 
 #include "engine/content/content_error.h"
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
