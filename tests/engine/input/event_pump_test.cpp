@@ -139,4 +139,19 @@ TEST_F(EventPumpTest, TextAndWheelArrive) {
     EXPECT_EQ(Input::mouseScrollDelta(), (Vec2{0, 2}));
 }
 
+TEST_F(EventPumpTest, AWindowedRunPollsSdlInTheInputPhase) {
+    Input::Install(true);
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) GTEST_SKIP() << "SDL events unavailable here";
+    SDL_Event down = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_R);
+    ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+    EXPECT_FALSE(Input::GetKey(Key::R));
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(Key::R));
+    Input::Install(false);  // headless again: queued SDL events are no longer read
+    SDL_Event up = KeyEvent(SDL_KEYUP, SDL_SCANCODE_R);
+    SDL_PushEvent(&up);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(Key::R));
+}
+
 }  // namespace
