@@ -8,6 +8,7 @@
 #include "engine/async/main_thread.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -54,6 +55,7 @@ int RunGame(const AppOptions& options) {
     Engine::Analytics::Set(std::make_shared<Engine::JsonLinesAnalytics>(analyticsPath));
 
     Engine::Application::SetHeadless(options.headless);
+    Engine::Input::Install(!options.headless);
     Engine::SceneLoader::Install();
     if (options.headless) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });

@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
+#include "engine/input/input.h"
 
 namespace Engine {
 
@@ -167,6 +168,7 @@ int Application::ExitCode() { return S().exitCode; }
 void Application::ResetForTests() {
     SceneManager::Shutdown();
     Tweens::KillAll();
+    Input::ResetForTests();
     Scheduler::Clear();
     Routines::Clear();
     MainThread::Drain();
