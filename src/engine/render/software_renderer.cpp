@@ -1,0 +1,282 @@
+#include "engine/render/software_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Engine {
+
+namespace {
+
+constexpr int SUBPIXEL_BITS = 8;
+constexpr int64_t ONE = 1 << SUBPIXEL_BITS;
+constexpr float COORD_LIMIT = 262144.0f;  // keeps the fixed-point edge products inside 64 bits
+
+int64_t Fixed(float v) { return int64_t(std::llround(double(std::clamp(v, -COORD_LIMIT, COORD_LIMIT)) * ONE)); }
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+inline uint32_t Div255(uint32_t x) {  // x / 255, rounded, for x <= 255 * 255
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline void BlendOver(Pixel& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 0) return;
+    if (a >= 255) {
+        dst = PackPixel(uint8_t(r), uint8_t(g), uint8_t(b), 255);
+        return;
+    }
+    uint32_t inv = 255 - a;
+    uint32_t d = dst;
+    uint32_t dr = d & 0xFF, dg = (d >> 8) & 0xFF, db = (d >> 16) & 0xFF, da = d >> 24;
+    dr = std::min<uint32_t>(255, r + Div255(dr * inv));
+    dg = std::min<uint32_t>(255, g + Div255(dg * inv));
+    db = std::min<uint32_t>(255, b + Div255(db * inv));
+    da = std::min<uint32_t>(255, a + Div255(da * inv));
+    dst = dr | (dg << 8) | (db << 16) | (da << 24);
+}
+
+struct Plane {
+    float dx = 0, dy = 0, c = 0;  // f(x, y) = c + dx * x + dy * y
+};
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(int width, int height) : Renderer(true), _width(0), _height(0) {
+    Resize(width, height);
+}
+
+void SoftwareRenderer::Resize(int width, int height) {
+    _width = std::max(1, width);
+    _height = std::max(1, height);
+    _pixels.assign(size_t(_width) * size_t(_height), 0);
+    BackendClip(nullptr);
+}
+
+Texture SoftwareRenderer::ToTexture() const { return Texture::FromPremultiplied(_width, _height, _pixels); }
+
+void SoftwareRenderer::BackendBegin(Color clear) {
+    float a = std::clamp(clear.a, 0.0f, 1.0f);
+    auto q = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
+    Pixel p = PackPixel(q(clear.r * a), q(clear.g * a), q(clear.b * a), q(a));
+    std::fill(_pixels.begin(), _pixels.end(), p);
+}
+
+void SoftwareRenderer::BackendEnd() {
+    if (_presenter) _presenter(*this);
+}
+
+void SoftwareRenderer::BackendClip(const Rect* r) {
+    if (!r) {
+        _clipX0 = _clipY0 = 0;
+        _clipX1 = _width;
+        _clipY1 = _height;
+        return;
+    }
+    _clipX0 = std::clamp(int(std::floor(r->x)), 0, _width);
+    _clipY0 = std::clamp(int(std::floor(r->y)), 0, _height);
+    _clipX1 = std::clamp(int(std::ceil(r->x + r->width)), _clipX0, _width);
+    _clipY1 = std::clamp(int(std::ceil(r->y + r->height)), _clipY0, _height);
+}
+
+bool SoftwareRenderer::BackendRead(std::vector<uint8_t>& rgba, Size2i& size) {
+    size = {_width, _height};
+    rgba.resize(size_t(_width) * size_t(_height) * 4);
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        Pixel p = _pixels[i];
+        uint32_t a = PixelA(p);
+        uint8_t* o = &rgba[i * 4];
+        if (a == 0) {
+            o[0] = o[1] = o[2] = o[3] = 0;
+        } else {
+            o[0] = uint8_t(std::min<uint32_t>(255, (PixelR(p) * 255 + a / 2) / a));
+            o[1] = uint8_t(std::min<uint32_t>(255, (PixelG(p) * 255 + a / 2) / a));
+            o[2] = uint8_t(std::min<uint32_t>(255, (PixelB(p) * 255 + a / 2) / a));
+            o[3] = uint8_t(a);
+        }
+    }
+    return true;
+}
+
+void SoftwareRenderer::BackendDraw(const RenderVertex* v, int vertexCount, const int* idx, int indexCount,
+                                   const std::shared_ptr<const TextureLevel>& texture) {
+    const TextureLevel* tex = texture.get();
+    if (tex && (tex->width <= 0 || tex->height <= 0)) return;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        Rasterize(v[a], v[b], v[c], tex);
+    }
+}
+
+void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
+                                 const TextureLevel* tex) {
+    if (_clipX1 <= _clipX0 || _clipY1 <= _clipY0) return;
+    const RenderVertex* V[3] = {&va, &vb, &vc};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = Fixed(V[i]->x);
+        Y[i] = Fixed(V[i]->y);
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(V[1], V[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+    int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    // Pixels whose centres (x + 0.5) fall inside the box.
+    int px0 = int(std::max<int64_t>(_clipX0, FloorDiv(minX - ONE / 2 + ONE - 1, ONE)));
+    int px1 = int(std::min<int64_t>(_clipX1 - 1, FloorDiv(maxX - ONE / 2, ONE)));
+    int py0 = int(std::max<int64_t>(_clipY0, FloorDiv(minY - ONE / 2 + ONE - 1, ONE)));
+    int py1 = int(std::min<int64_t>(_clipY1 - 1, FloorDiv(maxY - ONE / 2, ONE)));
+    if (px0 > px1 || py0 > py1) return;
+
+    // Edge e runs from vertex e to e+1; inside is where every edge function is >= 0. Pixels exactly on an edge
+    // belong to one side only (the rule flips with the edge's direction), so shared edges are drawn once.
+    int64_t A[3], bias[3];
+    for (int e = 0; e < 3; ++e) {
+        int n = (e + 1) % 3;
+        int64_t dx = X[n] - X[e], dy = Y[n] - Y[e];
+        A[e] = -dy * ONE;  // step per pixel in x
+        bool owns = dy > 0 || (dy == 0 && dx < 0);
+        bias[e] = owns ? 0 : -1;
+    }
+
+    // Attribute planes over the snapped positions.
+    float fx[3], fy[3];
+    for (int i = 0; i < 3; ++i) {
+        fx[i] = float(X[i]) / ONE;
+        fy[i] = float(Y[i]) / ONE;
+    }
+    float det = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+    auto plane = [&](float f0, float f1, float f2) {
+        Plane p;
+        p.dx = ((f1 - f0) * (fy[2] - fy[0]) - (f2 - f0) * (fy[1] - fy[0])) / det;
+        p.dy = ((f2 - f0) * (fx[1] - fx[0]) - (f1 - f0) * (fx[2] - fx[0])) / det;
+        p.c = f0 - p.dx * fx[0] - p.dy * fy[0];
+        return p;
+    };
+    const bool uniform = V[0]->r == V[1]->r && V[0]->r == V[2]->r && V[0]->g == V[1]->g && V[0]->g == V[2]->g &&
+                         V[0]->b == V[1]->b && V[0]->b == V[2]->b && V[0]->a == V[1]->a && V[0]->a == V[2]->a;
+    Plane pr, pg, pb, pa, pu, pv;
+    if (!uniform) {
+        pr = plane(V[0]->r, V[1]->r, V[2]->r);
+        pg = plane(V[0]->g, V[1]->g, V[2]->g);
+        pb = plane(V[0]->b, V[1]->b, V[2]->b);
+        pa = plane(V[0]->a, V[1]->a, V[2]->a);
+    }
+    int tw = 0, th = 0;
+    if (tex) {
+        tw = tex->width;
+        th = tex->height;
+        pu = plane(V[0]->u * tw - 0.5f, V[1]->u * tw - 0.5f, V[2]->u * tw - 0.5f);
+        pv = plane(V[0]->v * th - 0.5f, V[1]->v * th - 0.5f, V[2]->v * th - 0.5f);
+    }
+    const uint32_t ur = V[0]->r, ug = V[0]->g, ub = V[0]->b, ua = V[0]->a;
+    if (uniform && ua == 0) return;
+
+    for (int py = py0; py <= py1; ++py) {
+        int64_t Py = int64_t(py) * ONE + ONE / 2;
+        int64_t Px = int64_t(px0) * ONE + ONE / 2;
+        int64_t lo = 0, hi = px1 - px0;
+        int64_t E[3];
+        for (int e = 0; e < 3; ++e) {
+            int n = (e + 1) % 3;
+            E[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
+            if (A[e] > 0) {
+                if (E[e] < 0) lo = std::max(lo, (-E[e] + A[e] - 1) / A[e]);
+            } else if (A[e] < 0) {
+                if (E[e] < 0) { hi = -1; break; }
+                hi = std::min(hi, E[e] / -A[e]);
+            } else if (E[e] < 0) {
+                hi = -1;
+                break;
+            }
+        }
+        if (lo > hi) continue;
+        int x0 = px0 + int(lo), x1 = px0 + int(hi);
+        Pixel* row = _pixels.data() + size_t(py) * size_t(_width);
+        float cx = float(x0) + 0.5f, cy = float(py) + 0.5f;
+        if (!tex) {
+            if (uniform) {
+                if (ua == 255) {
+                    Pixel p = PackPixel(uint8_t(ur), uint8_t(ug), uint8_t(ub), 255);
+                    std::fill(row + x0, row + x1 + 1, p);
+                } else {
+                    for (int x = x0; x <= x1; ++x) BlendOver(row[x], ur, ug, ub, ua);
+                }
+                continue;
+            }
+            float r = pr.c + pr.dx * cx + pr.dy * cy, g = pg.c + pg.dx * cx + pg.dy * cy;
+            float b = pb.c + pb.dx * cx + pb.dy * cy, a = pa.c + pa.dx * cx + pa.dy * cy;
+            for (int x = x0; x <= x1; ++x) {
+                uint32_t ia = uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f));
+                if (ia) {
+                    auto ch = [ia](float v) { return std::min(ia, uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f))); };
+                    BlendOver(row[x], ch(r), ch(g), ch(b), ia);
+                }
+                r += pr.dx;
+                g += pg.dx;
+                b += pb.dx;
+                a += pa.dx;
+            }
+            continue;
+        }
+        float u = pu.c + pu.dx * cx + pu.dy * cy, v = pv.c + pv.dx * cx + pv.dy * cy;
+        float r = 0, g = 0, b = 0, a = 0;
+        if (!uniform) {
+            r = pr.c + pr.dx * cx + pr.dy * cy;
+            g = pg.c + pg.dx * cx + pg.dy * cy;
+            b = pb.c + pb.dx * cx + pb.dy * cy;
+            a = pa.c + pa.dx * cx + pa.dy * cy;
+        }
+        const Pixel* texels = tex->pixels.data();
+        for (int x = x0; x <= x1; ++x) {
+            // Bilinear, clamped to the edge, weights in 1/256.
+            float fu = std::clamp(u, 0.0f, float(tw - 1)), fv = std::clamp(v, 0.0f, float(th - 1));
+            int ix = int(fu), iy = int(fv);
+            uint32_t wx = uint32_t((fu - float(ix)) * 256.0f), wy = uint32_t((fv - float(iy)) * 256.0f);
+            int ix1 = std::min(ix + 1, tw - 1), iy1 = std::min(iy + 1, th - 1);
+            Pixel t00 = texels[size_t(iy) * tw + ix], t10 = texels[size_t(iy) * tw + ix1];
+            Pixel t01 = texels[size_t(iy1) * tw + ix], t11 = texels[size_t(iy1) * tw + ix1];
+            u += pu.dx;
+            v += pv.dx;
+            uint32_t cr, cg, cb, ca;
+            if (uniform) {
+                cr = ur; cg = ug; cb = ub; ca = ua;
+            } else {
+                ca = uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f));
+                cr = std::min(ca, uint32_t(std::clamp(r + 0.5f, 0.0f, 255.0f)));
+                cg = std::min(ca, uint32_t(std::clamp(g + 0.5f, 0.0f, 255.0f)));
+                cb = std::min(ca, uint32_t(std::clamp(b + 0.5f, 0.0f, 255.0f)));
+                r += pr.dx;
+                g += pg.dx;
+                b += pb.dx;
+                a += pa.dx;
+            }
+            if ((t00 | t10 | t01 | t11) == 0) continue;  // transparent margin
+            uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+            auto mix = [&](int shift) {
+                return (((t00 >> shift) & 0xFF) * w00 + ((t10 >> shift) & 0xFF) * w10 +
+                        ((t01 >> shift) & 0xFF) * w01 + ((t11 >> shift) & 0xFF) * w11 + 32768) >> 16;
+            };
+            uint32_t sr = mix(0), sg = mix(8), sb = mix(16), sa = mix(24);
+            if (!(cr == 255 && cg == 255 && cb == 255 && ca == 255)) {
+                sr = Div255(sr * cr);
+                sg = Div255(sg * cg);
+                sb = Div255(sb * cb);
+                sa = Div255(sa * ca);
+            }
+            BlendOver(row[x], std::min(sr, sa), std::min(sg, sa), std::min(sb, sa), sa);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// SoftwareRenderer: draws into an image in memory with our own triangle rasteriser — sub-pixel exact edges
+// (so the one-pixel feathering stays smooth), bilinear texture sampling and premultiplied blending. It makes
+// the offscreen frames and screenshots of headless runs, renders procedural sprites at 4×, and backs a window
+// whose GPU renderer is missing. SDL's own software renderer snaps vertices to half pixels, which turns the
+// feathered edges into stair steps, hence our own.
+#include <functional>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+class SoftwareRenderer : public Renderer {
+public:
+    SoftwareRenderer(int width, int height);
+
+    const char* BackendName() const override { return "software"; }
+    Size2i OutputSize() const override { return {_width, _height}; }
+    // Changes the image size (contents are lost).
+    void Resize(int width, int height);
+
+    // Premultiplied pixels, row-major.
+    const std::vector<Pixel>& pixels() const { return _pixels; }
+    Pixel PixelAt(int x, int y) const { return _pixels[size_t(y) * size_t(_width) + size_t(x)]; }
+    // The image as a texture (procedural sprites).
+    Texture ToTexture() const;
+
+    // Run at the end of every frame (a window shows the pixels there).
+    void SetPresenter(std::function<void(const SoftwareRenderer&)> presenter) { _presenter = std::move(presenter); }
+
+protected:
+    void BackendBegin(Color clear) override;
+    void BackendEnd() override;
+    void BackendDraw(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     const std::shared_ptr<const TextureLevel>& texture) override;
+    void BackendClip(const Rect* pixels) override;
+    bool BackendRead(std::vector<uint8_t>& rgba, Size2i& size) override;
+
+private:
+    void Rasterize(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureLevel* tex);
+
+    int _width, _height;
+    std::vector<Pixel> _pixels;
+    int _clipX0 = 0, _clipY0 = 0, _clipX1 = 0, _clipY1 = 0;
+    std::function<void(const SoftwareRenderer&)> _presenter;
+};
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+#include "engine/render/window.h"
+
+#include <SDL2/SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/software_renderer.h"
+
+namespace Engine {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+    std::unique_ptr<Window> w(new Window());
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            spdlog::error("Cannot open a window: no video ({})", SDL_GetError());
+            return nullptr;
+        }
+        w->_startedVideo = true;
+    }
+    // Smooth texture filtering for the GPU path; the software path samples bilinearly itself.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    w->_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  flags);
+    if (!w->_window) {
+        spdlog::error("Cannot open a window: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (!o.forceSoftware) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        w->_sdlRenderer = SDL_CreateRenderer(w->_window, -1, rflags);
+        if (w->_sdlRenderer && !SdlRenderer::Supported(w->_sdlRenderer)) {
+            spdlog::info("The GPU renderer cannot blend premultiplied colour; drawing in software");
+            SDL_DestroyRenderer(w->_sdlRenderer);
+            w->_sdlRenderer = nullptr;
+        }
+    }
+    if (w->_sdlRenderer) {
+        w->_accelerated = true;
+        w->_renderer = std::make_unique<SdlRenderer>(w->_sdlRenderer);
+    } else {
+        w->_sdlRenderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!w->_sdlRenderer) {
+            spdlog::error("Cannot create a renderer for the window: {}", SDL_GetError());
+            return nullptr;
+        }
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(w->_sdlRenderer, &pw, &ph);
+        auto sw = std::make_unique<SoftwareRenderer>(pw, ph);
+        Window* self = w.get();
+        sw->SetPresenter([self](const SoftwareRenderer& frame) { self->PresentSoftware(frame); });
+        w->_renderer = std::move(sw);
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w->_window, &ww, &wh);
+    w->OnResized(ww, wh);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->_sdlRenderer, &info);
+    spdlog::info("Window {}x{} ({}x{} pixels), renderer {} ({})", w->_size.width, w->_size.height,
+                 w->_pixelSize.width, w->_pixelSize.height, info.name ? info.name : "?",
+                 w->_accelerated ? "GPU" : "software");
+    return w;
+}
+
+Window::~Window() {
+    _renderer.reset();
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+float Window::PixelScale() const { return _size.width > 0 ? float(_pixelSize.width) / float(_size.width) : 1.0f; }
+
+Vec2 Window::ToPixels(Vec2 p) const {
+    float sx = _size.width > 0 ? float(_pixelSize.width) / float(_size.width) : 1.0f;
+    float sy = _size.height > 0 ? float(_pixelSize.height) / float(_size.height) : 1.0f;
+    return {p.x * sx, p.y * sy};
+}
+
+void Window::OnResized(int width, int height) {
+    _size = {width, height};
+    int pw = width, ph = height;
+    if (_sdlRenderer) SDL_GetRendererOutputSize(_sdlRenderer, &pw, &ph);
+    _pixelSize = {pw, ph};
+    if (!_accelerated && _renderer) {
+        auto* sw = static_cast<SoftwareRenderer*>(_renderer.get());
+        if (sw->OutputSize() != _pixelSize) sw->Resize(pw, ph);
+    }
+}
+
+Renderer& Window::renderer() { return *_renderer; }
+
+uint32_t Window::id() const { return _window ? SDL_GetWindowID(_window) : 0; }
+
+void Window::SetTitle(const std::string& title) {
+    if (_window) SDL_SetWindowTitle(_window, title.c_str());
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (_window) SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::PresentSoftware(const SoftwareRenderer& frame) {
+    Size2i s = frame.OutputSize();
+    if (!_frameTexture || _frameTextureSize != s) {
+        if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+        _frameTexture =
+            SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+        _frameTextureSize = s;
+        if (!_frameTexture) return;
+    }
+    // The frame is opaque, so its premultiplied pixels are also its straight ones.
+    SDL_UpdateTexture(_frameTexture, nullptr, frame.pixels().data(), s.width * 4);
+    SDL_RenderCopy(_sdlRenderer, _frameTexture, nullptr, nullptr);
+    SDL_RenderPresent(_sdlRenderer);
+}
+
+}  // namespace Engine
