@@ -19,6 +19,9 @@ struct DailyGift {
 
 class DailyGiftData {
 public:
+    // The shipped table, found through Engine::Assets::FindFirst<DailyGiftData>().
+    static constexpr const char* CONTENT_PATH = "catalogues/daily_gifts.json";
+
     std::vector<DailyGift> data;
 
     // Throws Engine::ContentError naming the file, the entry ("data[6].gifts[1]") and the field.

@@ -1,8 +1,16 @@
 #include "game/player_data/gift_data.h"
 
+#include "engine/content/assets.h"
 #include "game/player_data/catalogue_reader.h"
 
 namespace Scriptable {
+namespace {
+const bool REGISTERED = [] {
+    Engine::Assets::RegisterLoader<GiftData>([] { return GiftData::LoadFromFile(GiftData::CONTENT_PATH); });
+    return true;
+}();
+}  // namespace
+
 
 std::shared_ptr<GiftData> GiftData::LoadFromFile(const std::filesystem::path& path) {
     const auto resolved = CatalogueReader::Resolve(path);

@@ -20,6 +20,9 @@ struct GiftInfo {
 
 class GiftData {
 public:
+    // The shipped table, found through Engine::Assets::FindFirst<GiftData>().
+    static constexpr const char* CONTENT_PATH = "catalogues/gifts.json";
+
     std::vector<GiftInfo> giftList;
 
     // Throws Engine::ContentError naming the file, the entry and the field.

@@ -23,6 +23,9 @@ struct SpinItemData {
 
 class LuckySpinData {
 public:
+    // The shipped table, found through Engine::Assets::FindFirst<LuckySpinData>().
+    static constexpr const char* CONTENT_PATH = "catalogues/lucky_spin.json";
+
     std::vector<SpinItemData> data;
 
     // The wheel must have a first-spin segment and at least one segment a random spin can land on.

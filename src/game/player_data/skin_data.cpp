@@ -4,11 +4,20 @@
 #include <limits>
 #include <set>
 
+#include "engine/content/assets.h"
 #include "game/player_data/catalogue_reader.h"
 
 namespace Scriptable {
 
 using nlohmann::json;
+
+namespace {
+// The shipped catalogue is the asset the game finds (SkinData::Instance()).
+const bool REGISTERED = [] {
+    Engine::Assets::RegisterLoader<SkinData>([] { return SkinData::LoadFromFile(SkinData::CONTENT_PATH); });
+    return true;
+}();
+}  // namespace
 
 bool SkeletonSkinList::Has(const std::string& name) const {
     return std::find(skinNames.begin(), skinNames.end(), name) != skinNames.end();

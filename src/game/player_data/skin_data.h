@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/player_data/catalogue_types.h"
+#include "game/utilities/singleton_scriptable_object.h"
 
 namespace Scriptable {
 
@@ -34,8 +35,11 @@ struct SkeletonSkinList {
     static SkeletonSkinList Load(const std::string& file);
 };
 
-class SkinData {
+// One catalogue serves the whole game: SkinData::Instance() loads CONTENT_PATH on first use.
+class SkinData : public Vantor::Utilities::SingletonScriptableObject<SkinData> {
 public:
+    static constexpr const char* CONTENT_PATH = "catalogues/skins.json";
+
     SkeletonSkinList skeleton;
     std::vector<SkinInfo> skins;
     int64_t baseCoinValue = 0;

@@ -111,7 +111,9 @@ TEST_F(CatalogueTest, ABadFieldIsNamedWithItsFileAndEntry) {
         c.spoil(catalogue);
         const std::string message = ErrorOf([&] { SkinData::FromJson(catalogue, "catalogues/skins.json"); });
         EXPECT_EQ(message.rfind("catalogues/skins.json", 0), 0u) << message;
-        if (!c.entry.empty()) EXPECT_NE(message.find("'" + c.entry + "'"), std::string::npos) << message;
+        if (!c.entry.empty()) {
+            EXPECT_NE(message.find("'" + c.entry + "'"), std::string::npos) << message;
+        }
         EXPECT_NE(message.find("field '" + c.field + "'"), std::string::npos) << message;
     }
 }

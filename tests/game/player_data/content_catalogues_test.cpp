@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/content/assets.h"
 #include "engine/core/paths.h"
 #include "game/player_data/daily_gift_data.h"
 #include "game/player_data/gift_data.h"
@@ -105,7 +106,9 @@ TEST(ContentCataloguesTest, DailyGiftRunsSevenDaysEndingInABundle) {
     const auto dailySkins = NamesWhere(*skins, UnlockSkinType::DailyGift);
     for (const auto& day : daily->data) {
         for (const auto& g : day.gifts) {
-            if (g.type == ItemType::Skin) EXPECT_TRUE(dailySkins.count(std::to_string(g.value))) << g.value;
+            if (g.type == ItemType::Skin) {
+                EXPECT_TRUE(dailySkins.count(std::to_string(g.value))) << g.value;
+            }
         }
     }
 }
@@ -122,7 +125,9 @@ TEST(ContentCataloguesTest, LuckyWheelHasEightSegmentsAndOneFirstPrize) {
     }
     const auto spinSkins = NamesWhere(*skins, UnlockSkinType::Spin);
     for (const auto& s : wheel->data) {
-        if (s.type == ItemType::Skin) EXPECT_TRUE(spinSkins.count(std::to_string(s.value))) << s.value;
+        if (s.type == ItemType::Skin) {
+            EXPECT_TRUE(spinSkins.count(std::to_string(s.value))) << s.value;
+        }
     }
 }
 
@@ -131,6 +136,20 @@ TEST(ContentCataloguesTest, GiftTableNamesCatalogueSkins) {
     const auto gifts = GiftData::LoadFromFile("catalogues/gifts.json");
     EXPECT_GE(gifts->giftList.size(), 3u);
     for (const auto& g : gifts->giftList) EXPECT_TRUE(skins->Find(g.skinName)) << g.skinName;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentCataloguesTest, ShippedTablesAreTheAssetsTheGameFinds) {
+    ASSERT_NE(SkinData::Instance(), nullptr);
+    EXPECT_EQ(SkinData::Instance()->skins.size(), Skins()->skins.size());
+    EXPECT_EQ(SkinData::Instance(), SkinData::Instance());
+    ASSERT_TRUE(Engine::Assets::FindFirst<DailyGiftData>());
+    EXPECT_EQ(Engine::Assets::FindFirst<DailyGiftData>()->data.size(), 7u);
+    ASSERT_TRUE(Engine::Assets::FindFirst<LuckySpinData>());
+    ASSERT_TRUE(Engine::Assets::FindFirst<GiftData>());
 }
 
 }  // namespace

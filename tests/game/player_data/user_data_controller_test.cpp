@@ -86,7 +86,9 @@ TEST_F(UserDataControllerTest, UpdateLevelStepsByOneAndIgnoresLowerLevels) {
         EXPECT_EQ(UserDataController::UpdateLevel(c.level), c.expected) << c.level;
         EXPECT_EQ(UserDataController::GetCurrentLevel(), c.expected);
         EXPECT_EQ(SavedSinceMark(), c.saves) << c.level;
-        if (c.saves) EXPECT_EQ(Stored().currentLevel, c.expected);
+        if (c.saves) {
+            EXPECT_EQ(Stored().currentLevel, c.expected);
+        }
     }
     UserDataController::ForceUpdateLevel();
     EXPECT_EQ(Stored().currentLevel, 26);
