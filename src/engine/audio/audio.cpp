@@ -1,0 +1,104 @@
+#include "engine/audio/audio.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_backend.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+namespace {
+
+struct State {
+    std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
+    std::vector<AudioSource*> sources;
+    bool handlerInstalled = false;
+};
+
+// Never destroyed: sources of persistent objects may be torn down during static destruction.
+State& S() {
+    static State* s = new State();
+    return *s;
+}
+
+void SwitchTo(std::unique_ptr<AudioBackend> next) {
+    auto& s = S();
+    for (AudioSource* src : s.sources) {
+        if (src->isPlaying() || src->isPaused()) s.backend->Stop(*src);
+    }
+    s.backend = std::move(next);
+    // What was playing carries on through the new backend.
+    for (AudioSource* src : s.sources) {
+        if (src->isPlaying() || src->isPaused()) {
+            s.backend->Start(*src);
+            if (src->isPaused()) s.backend->SetPaused(*src, true);
+        }
+    }
+    spdlog::info("audio: using the {} backend", s.backend->Name());
+}
+
+}  // namespace
+
+void Audio::EnsureFrameHandler() {
+    auto& s = S();
+    if (s.handlerInstalled) return;
+    s.handlerInstalled = true;
+    // End of frame: everything that started a sound this frame has done so, and sounds of objects destroyed
+    // this frame are already gone.
+    Application::AddPhaseHandler(FramePhase::EndOfFrame, [] { Audio::Update(Time::unscaledDeltaTime()); });
+}
+
+void Audio::UseNullBackend() {
+    EnsureFrameHandler();
+    SwitchTo(std::make_unique<NullAudioBackend>());
+}
+
+bool Audio::UseMixerBackend() {
+    EnsureFrameHandler();
+    auto mixer = MixerAudioBackend::Open();
+    if (!mixer) {
+        spdlog::info("audio: no audio device could be opened; sounds are silent (null backend)");
+        SwitchTo(std::make_unique<NullAudioBackend>());
+        return false;
+    }
+    SwitchTo(std::move(mixer));
+    return true;
+}
+
+void Audio::UseBackend(std::unique_ptr<AudioBackend> backend) {
+    EnsureFrameHandler();
+    SwitchTo(backend ? std::move(backend) : std::make_unique<NullAudioBackend>());
+}
+
+AudioBackend& Audio::Backend() { return *S().backend; }
+std::string Audio::BackendName() { return S().backend->Name(); }
+
+void Audio::Update(float seconds) {
+    auto& s = S();
+    // A copy: nothing here should add or remove sources, but a backend must never see a stale list.
+    std::vector<AudioSource*> sources = s.sources;
+    for (AudioSource* src : sources) src->Advance(seconds);
+    s.backend->Update();
+}
+
+size_t Audio::SourceCount() { return S().sources.size(); }
+
+size_t Audio::PlayingCount() {
+    return static_cast<size_t>(
+        std::count_if(S().sources.begin(), S().sources.end(), [](AudioSource* s) { return s->isPlaying(); }));
+}
+
+void Audio::Register(AudioSource* source) {
+    EnsureFrameHandler();
+    S().sources.push_back(source);
+}
+
+void Audio::Unregister(AudioSource* source) {
+    auto& v = S().sources;
+    v.erase(std::remove(v.begin(), v.end(), source), v.end());
+}
+
+}  // namespace Engine

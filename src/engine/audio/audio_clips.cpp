@@ -1,0 +1,146 @@
+#include "engine/audio/audio_clips.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/audio/sound_definition.h"
+#include "engine/content/content_error.h"
+#include "engine/core/paths.h"
+
+namespace Engine {
+namespace {
+
+struct Entry {
+    std::unique_ptr<SoundDefinition> definition;  // null for clips added by code
+    std::shared_ptr<AudioClip> clip;              // rendered on first use
+};
+
+struct Library {
+    bool loaded = false;
+    std::map<std::string, Entry> entries;
+    std::set<std::string> reportedMissing;
+};
+
+Library& L() {
+    static Library lib;
+    return lib;
+}
+
+std::string Label(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, Paths::ContentRoot(), ec);
+    if (!ec && !rel.empty() && rel.native()[0] != '.') return rel.generic_string();
+    return file.string();
+}
+
+void EnsureLoaded() {
+    if (L().loaded) return;
+    L().loaded = true;
+    try {
+        AudioClips::LoadFolder(Paths::Content("sounds"));
+    } catch (...) {
+        // Try again next time: the designer may fix the file while the game runs.
+        L().loaded = false;
+        throw;
+    }
+}
+
+}  // namespace
+
+void AudioClips::AddDefinitions(const nlohmann::json& doc, const std::string& fileLabel) {
+    if (!doc.is_object()) throw ContentError::At(fileLabel, "", "", "expected an object of sound clips by name");
+    // Check the whole file before taking any of it, so a broken file leaves the library as it was.
+    std::vector<std::unique_ptr<SoundDefinition>> parsed;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key().empty()) throw ContentError::At(fileLabel, "", "", "a sound clip needs a name");
+        auto existing = L().entries.find(it.key());
+        if (existing != L().entries.end() && existing->second.definition) {
+            throw ContentError::At(fileLabel, it.key(), "",
+                                   "a clip of this name is already defined in " + existing->second.definition->file);
+        }
+        parsed.push_back(std::make_unique<SoundDefinition>(SoundDefinition::Parse(it.value(), it.key(), fileLabel)));
+    }
+    for (auto& def : parsed) {
+        std::string name = def->name;
+        L().entries[name] = Entry{std::move(def), nullptr};
+        L().reportedMissing.erase(name);
+    }
+}
+
+void AudioClips::LoadFile(const std::filesystem::path& file) {
+    const std::string label = Label(file);
+    std::ifstream in(file);
+    if (!in) throw ContentError::At(label, "", "", "cannot be read");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError::At(label, "", "", std::string("is not valid JSON: ") + e.what());
+    }
+    AddDefinitions(doc, label);
+}
+
+void AudioClips::LoadFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        spdlog::warn("no sound folder at {}; the game will be silent", folder.string());
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) LoadFile(f);
+    L().loaded = true;
+}
+
+std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
+    EnsureLoaded();
+    auto it = L().entries.find(name);
+    if (it == L().entries.end()) {
+        if (L().reportedMissing.insert(name).second) spdlog::warn("no sound clip named '{}'", name);
+        return nullptr;
+    }
+    Entry& e = it->second;
+    if (!e.clip && e.definition) e.clip = e.definition->Render();
+    return e.clip;
+}
+
+bool AudioClips::Has(const std::string& name) {
+    EnsureLoaded();
+    return L().entries.count(name) > 0;
+}
+
+std::vector<std::string> AudioClips::Names() {
+    EnsureLoaded();
+    std::vector<std::string> out;
+    for (auto& [name, e] : L().entries) out.push_back(name);
+    return out;
+}
+
+void AudioClips::Add(std::shared_ptr<AudioClip> clip) {
+    if (!clip) return;
+    std::string name = clip->name();
+    L().entries[name] = Entry{nullptr, std::move(clip)};
+    L().reportedMissing.erase(name);
+}
+
+void AudioClips::Preload() {
+    EnsureLoaded();
+    for (auto& [name, e] : L().entries) {
+        if (!e.clip && e.definition) e.clip = e.definition->Render();
+    }
+}
+
+void AudioClips::Clear() {
+    L().entries.clear();
+    L().reportedMissing.clear();
+    L().loaded = false;
+}
+
+}  // namespace Engine
