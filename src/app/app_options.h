@@ -15,6 +15,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string clock;
     std::string scene;
+    std::string screenshot;
     std::string logLevel = "info";
 };
 

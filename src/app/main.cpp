@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--clock", options.clock, "Start the wall clock at this local time (ISO-8601, e.g. 2026-12-22T09:00:00)");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
+    cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG: the last frame of --frames N, else the first");
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 

@@ -9,6 +9,7 @@
 #include "engine/content/scene_loader.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/graphics.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -36,6 +37,25 @@ bool ConfigureClock(const std::string& iso) {
     return true;
 }
 
+bool StartGraphics(const AppOptions& options) {
+    using Engine::GraphicsMode;
+    if (!options.headless) {
+        if (!Engine::Graphics::Init(GraphicsMode::Window())) {
+            std::cerr << "twinroll: no window could be opened (is there a display?); try --headless\n";
+            return false;
+        }
+    } else {
+        Engine::Graphics::Init(options.screenshot.empty() ? GraphicsMode::Null() : GraphicsMode::Offscreen());
+    }
+    if (!options.screenshot.empty()) {
+        Engine::Graphics::screenshotTaken().AddListener([](const std::string& path, bool saved) {
+            std::cout << (saved ? "screenshot: " : "screenshot failed: ") << path << std::endl;
+        });
+        Engine::Graphics::RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -56,6 +76,7 @@ int RunGame(const AppOptions& options) {
 
     Engine::Application::SetHeadless(options.headless);
     Engine::Input::Install(!options.headless);
+    if (!StartGraphics(options)) return 1;
     Engine::SceneLoader::Install();
     if (options.headless) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });
@@ -79,6 +100,7 @@ int RunGame(const AppOptions& options) {
     }
     Engine::SceneManager::Shutdown();
     Engine::Tweens::KillAll();
+    Engine::Graphics::Shutdown();
     Engine::Storage::CloseMain();
     return exitCode;
 }
