@@ -26,6 +26,12 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     _time = 0;
 }
 
+void AudioSource::SetLoop(bool loop) {
+    if (_loop == loop) return;
+    _loop = loop;
+    if (_playing) Restart();
+}
+
 void AudioSource::SetMute(bool mute) {
     if (_mute == mute) return;
     _mute = mute;
@@ -81,13 +87,14 @@ void AudioSource::SetTime(float seconds) {
     const float length = _clip ? _clip->length() : 0.0f;
     seconds = std::clamp(std::isfinite(seconds) ? seconds : 0.0f, 0.0f, length);
     _time = seconds;
-    if (_playing) {
-        // Restart the device at the new position.
-        const bool paused = _paused;
-        Audio::Backend().Stop(*this);
-        Audio::Backend().Start(*this);
-        if (paused) Audio::Backend().SetPaused(*this, true);
-    }
+    if (_playing) Restart();
+}
+
+void AudioSource::Restart() {
+    // The device picks the sound up again from the current position with the current settings.
+    Audio::Backend().Stop(*this);
+    Audio::Backend().Start(*this);
+    if (_paused) Audio::Backend().SetPaused(*this, true);
 }
 
 void AudioSource::Advance(float seconds) {

@@ -15,10 +15,10 @@ public:
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return _clip; }
-    // Changing the clip stops what is playing.
+    // Changing the clip stops what is playing; changing the loop flag takes effect at once.
     void SetClip(std::shared_ptr<AudioClip> clip);
     bool loop() const { return _loop; }
-    void SetLoop(bool loop) { _loop = loop; }
+    void SetLoop(bool loop);
     bool mute() const { return _mute; }
     void SetMute(bool mute);
     float volume() const { return _volume; }
@@ -47,6 +47,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void Restart();
+
     std::shared_ptr<AudioClip> _clip;
     bool _loop = false;
     bool _mute = false;

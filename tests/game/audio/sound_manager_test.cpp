@@ -132,6 +132,11 @@ TEST_F(SoundManagerTest, AnEmptyClipStillCompletesOnceTheDelayHasPassed) {
 TEST_F(SoundManagerTest, DelayRunsOnGameTimeAndWaitsWhileTheGameIsPaused) {
     Engine::Time::SetTimeScale(0);
     manager->PlaySfx(Clip("late", 0.5f), false, 1.0f);
+    manager->PlayButtonClickSound();  // a click without delay is heard in a paused level (its popups)
+    manager->buttonClickSound = Clip("click", 2);
+    manager->PlayButtonClickSound();
+    Frames(1);
+    EXPECT_TRUE(SourceOf(Pooled(2))->isPlaying());
     Frames(180);
     EXPECT_FALSE(SourceOf(Pooled(0))->isPlaying());
     Engine::Time::SetTimeScale(1);
