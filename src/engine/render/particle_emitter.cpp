@@ -88,8 +88,8 @@ void RegisterBuiltinPresets(std::map<std::string, std::function<void(ParticleEmi
         e.spread = 360;
         e.gravity = {0, -9};
         e.drag = 1;
-        e.startSize = {0.05f, 0.09f};
-        e.sizeOverLife = {1, 0.2f};
+        e.startSize = {0.09f, 0.15f};
+        e.sizeOverLife = {1, 0.7f, 0.2f};
         e.startColors = {Hex(0xFFE58A), Hex(0xFFB347), Hex(0xFFF6D0)};
         e.colorOverLife = {Color::White(), Color::White(), Color(1, 0.48f, 0.16f, 0)};
     };
@@ -361,7 +361,7 @@ void ParticleEmitter::Draw(Renderer& r, const Camera&) {
                 float v = p.velocity.Length();
                 angle = v > 1e-4f ? std::atan2(p.velocity.y, p.velocity.x) : 0;
                 w = s + v * sparkStretch;
-                h = s * 0.55f;
+                h = s * 0.8f;
                 break;
             }
             case ParticleShape::Confetti:

@@ -259,16 +259,14 @@ void Renderer::DrawNineSlice(const Texture& texture, Rect dst, Insets src, Inset
 void Renderer::DrawTiled(const Texture& texture, Rect dst, Vec2 tile, Color color, Vec2 anchor, bool flipX,
                          bool flipY) {
     if (!_draws || !texture || tile.x <= 0 || tile.y <= 0) return;
-    Vec2 a{dst.x + anchor.x * dst.width, dst.y + anchor.y * dst.height};
-    float u0 = (dst.x - a.x) / tile.x, u1 = (dst.x + dst.width - a.x) / tile.x;
-    float vTop, vBottom;
-    if (yUp()) {
-        vTop = (a.y - (dst.y + dst.height)) / tile.y;
-        vBottom = (a.y - dst.y) / tile.y;
-    } else {
-        vTop = (dst.y - a.y) / tile.y;
-        vBottom = (dst.y + dst.height - a.y) / tile.y;
-    }
+    // The anchor is measured from the image's top-left corner of dst; v grows down the image.
+    float top = yUp() ? dst.y + dst.height : dst.y;
+    float bottom = yUp() ? dst.y : dst.y + dst.height;
+    float ax = dst.x + anchor.x * dst.width;
+    float down = yUp() ? -1.0f : 1.0f;
+    float ay = top + down * anchor.y * dst.height;
+    float u0 = (dst.x - ax) / tile.x, u1 = (dst.x + dst.width - ax) / tile.x;
+    float vTop = (top - ay) * down / tile.y, vBottom = (bottom - ay) * down / tile.y;
     TextureDrawOptions o;
     o.color = color;
     o.uv = {u0, vTop, u1 - u0, vBottom - vTop};

@@ -120,9 +120,11 @@ public:
     // Corners keep their size (dstBorder, local units), edges stretch one way, the middle both ways.
     void DrawNineSlice(const Texture& texture, Rect dst, Insets srcBorder, Insets dstBorder,
                        Color color = Color::White(), bool flipX = false, bool flipY = false);
-    // Repeats the texture at tileSize over dst; anchor (fraction of dst) is where a tile corner sits.
+    // Repeats the texture at tileSize over dst. A tile's top-left corner sits at anchor, a fraction of dst
+    // measured from its top-left corner (the default: whole tiles from the top left, partial ones at the
+    // right and bottom edges).
     void DrawTiled(const Texture& texture, Rect dst, Vec2 tileSize, Color color = Color::White(),
-                   Vec2 anchor = {0.5f, 0.5f}, bool flipX = false, bool flipY = false);
+                   Vec2 anchor = {0, 0}, bool flipX = false, bool flipY = false);
     // A strip of the texture along a polyline: u runs along it (one repeat per tileLength, shifted by
     // uOffset, which is how beams and ropes scroll), v across it.
     void DrawTexturedLine(const Texture& texture, const std::vector<Vec2>& points, float width, Color color,

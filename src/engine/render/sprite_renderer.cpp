@@ -46,7 +46,7 @@ void SpriteRenderer::Draw(Renderer& r, const Camera&) {
             r.DrawNineSlice(tex, rect, s->uvBorder(), s->info().border, color, flipX, flipY);
             break;
         case SpriteDrawMode::Tiled:
-            r.DrawTiled(tex, rect, s->info().size, color, {0.5f, 0.5f}, flipX, flipY);
+            r.DrawTiled(tex, rect, s->info().size, color, {0, 0}, flipX, flipY);
             break;
     }
     r.PopTransform();

@@ -1,7 +1,8 @@
 #pragma once
 // SpriteRenderer: draws a named procedural sprite at the object, tinted by colour, optionally mirrored. Simple
 // mode draws it at its own size; Sliced keeps the sprite's border at its natural size and stretches the rest
-// to `size` (panels, bars, water bodies); Tiled repeats it at its natural size over `size`, centred (ground).
+// to `size` (panels, bars, water bodies); Tiled repeats it at its natural size over `size` from the top-left
+// corner, so ground with grass on top keeps its grass whatever its height.
 #include <string>
 
 #include "engine/render/drawable.h"

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/fonts.h"
+#include "engine/render/software_renderer.h"
+#include "engine/render/sprites.h"
+#include "engine/render/texture.h"
+
+using namespace Engine;
+
+namespace {
+
+Color Straight(Pixel p) {
+    float a = PixelA(p) / 255.0f;
+    if (a == 0) return Color::Clear();
+    return {PixelR(p) / 255.0f / a, PixelG(p) / 255.0f / a, PixelB(p) / 255.0f / a, a};
+}
+
+TEST(TextureTest, ShrunkCopiesAreMadeOnceAndKeepTheColour) {
+    // Opaque red pixels next to transparent ones: shrinking must not darken the red (premultiplied maths).
+    std::vector<Pixel> px(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i) px[i] = (i % 2) ? PackPixel(255, 0, 0, 255) : 0;
+    Texture t = Texture::FromPremultiplied(64, 64, px);
+    EXPECT_EQ(t.LevelFor(1.0f).get(), &t.Full());
+    auto half = t.LevelFor(0.5f);
+    EXPECT_EQ(half->width, 32);
+    EXPECT_EQ(t.LevelFor(0.5f), half);
+    EXPECT_EQ(t.CachedLevels(), 1);
+    Color c = Straight(half->At(10, 10));
+    EXPECT_NEAR(c.r, 1.0f, 0.02f);
+    EXPECT_NEAR(c.g, 0.0f, 0.02f);
+    EXPECT_NEAR(c.a, 0.5f, 0.02f);
+    auto tiny = t.LevelFor(0.01f);
+    EXPECT_GE(tiny->width, 1);
+    EXPECT_LE(tiny->width, 2);
+}
+
+TEST(PaintTest, GradientsInterpolateBetweenStops) {
+    Paint lin = Paint::Linear({0, 0}, {10, 0}, {{0, Color::Black()}, {0.5f, Color::White()}, {1, Color::Black()}});
+    struct Case {
+        Vec2 at;
+        float gray;
+    };
+    for (Case c : {Case{{-5, 3}, 0}, Case{{2.5f, 0}, 0.5f}, Case{{5, 9}, 1}, Case{{7.5f, 0}, 0.5f}, Case{{20, 0}, 0}})
+        EXPECT_NEAR(lin.At(c.at).r, c.gray, 1e-4f) << c.at.x;
+    Paint rad = Paint::Radial({1, 1}, 2, Color::White(), Color::Black());
+    EXPECT_NEAR(rad.At({1, 1}).r, 1, 1e-4f);
+    EXPECT_NEAR(rad.At({2, 1}).r, 0.5f, 1e-4f);
+    EXPECT_NEAR(rad.At({1, 9}).r, 0, 1e-4f);
+}
+
+TEST(SoftwareRendererTest, SharedEdgesAreDrawnExactlyOnce) {
+    // A translucent fan: a pixel covered twice would come out darker.
+    SoftwareRenderer r(64, 64);
+    r.BeginFrame(Color::White());
+    r.FillPolygon({{5, 5}, {59, 7}, {57, 58}, {20, 50}, {6, 40}}, Color(0, 0, 0, 0.5f));
+    r.EndFrame();
+    int minV = 255, maxV = 0;
+    for (int y = 15; y < 40; ++y) {
+        for (int x = 20; x < 50; ++x) {
+            int v = PixelR(r.PixelAt(x, y));
+            minV = std::min(minV, v);
+            maxV = std::max(maxV, v);
+        }
+    }
+    EXPECT_EQ(minV, maxV);
+    EXPECT_NEAR(minV, 128, 2);
+}
+
+TEST(SoftwareRendererTest, ClipRestrictsDrawing) {
+    SoftwareRenderer r(40, 40);
+    r.BeginFrame(Color::White());
+    r.PushClip({10, 10, 10, 10});
+    r.FillRect({0, 0, 40, 40}, Color::Black());
+    r.PopClip();
+    r.EndFrame();
+    EXPECT_EQ(PixelR(r.PixelAt(15, 15)), 0);
+    EXPECT_EQ(PixelR(r.PixelAt(25, 15)), 255);
+    EXPECT_EQ(PixelR(r.PixelAt(15, 5)), 255);
+}
+
+TEST(SoftwareRendererTest, TexturesAreTintedAndRotated) {
+    std::vector<Pixel> white(8 * 8, PackPixel(255, 255, 255, 255));
+    Texture t = Texture::FromPremultiplied(8, 8, white);
+    SoftwareRenderer r(40, 40);
+    r.BeginFrame(Color::Black());
+    TextureDrawOptions o;
+    o.color = Color(0, 1, 0, 1);
+    o.rotation = 45;
+    r.DrawTexture(t, {10, 10, 20, 20}, o);
+    r.EndFrame();
+    EXPECT_EQ(PixelG(r.PixelAt(20, 20)), 255);
+    EXPECT_EQ(PixelR(r.PixelAt(20, 20)), 0);
+    EXPECT_EQ(PixelG(r.PixelAt(11, 11)), 0);   // the corner turned away
+    EXPECT_GT(PixelG(r.PixelAt(20, 7)), 200);  // and a tip now reaches above the rect
+}
+
+TEST(SpritesTest, BuiltinLibraryRasterisesEverySpriteOnceAt4x) {
+    for (const char* name : {"circle", "rounded_rect", "spike", "saw", "water_wave", "gate", "key", "coin", "heart",
+                             "magnet", "checkpoint_flag", "ground_tile", "grass_tile", "brick_tile", "cloud", "star",
+                             "sparkle", "dust", "portal", "button_round", "panel"}) {
+        const Sprite* s = Sprites::Get(name);
+        ASSERT_NE(s, nullptr) << name;
+        const Texture& t = s->texture();
+        EXPECT_EQ(t.width(), int(std::lround(s->info().size.x * Sprites::LAYOUT_UNITS * Sprites::SUPERSAMPLE))) << name;
+        EXPECT_EQ(&s->texture(), &t);
+        bool drawn = false;
+        for (Pixel p : t.Full().pixels) drawn = drawn || PixelA(p) > 0;
+        EXPECT_TRUE(drawn) << name;
+    }
+    EXPECT_EQ(Sprites::Get("no_such_sprite"), nullptr);
+}
+
+TEST(SpritesTest, ModulesRegisterTheirOwn) {
+    int calls = 0;
+    Sprites::Register("test_dot", [&calls](Renderer& r, Vec2 c) {
+        ++calls;
+        r.FillCircle(c * 0.5f, 10, Color::White());
+    });
+    const Sprite* s = Sprites::Get("test_dot");
+    ASSERT_NE(s, nullptr);
+    s->texture();
+    s->texture();
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(PixelA(s->texture().Full().At(128, 128)), 250);
+    EXPECT_EQ(PixelA(s->texture().Full().At(2, 2)), 0);
+}
+
+TEST(FontsTest, WrapsAtTheBoxWidth) {
+    ASSERT_TRUE(Fonts::Available());
+    auto lines = Fonts::Layout("Roll the red ball into its gate", false, 20, 120);
+    ASSERT_GE(lines.size(), 2u);
+    for (auto& l : lines) EXPECT_LE(Fonts::LineWidth(l, false, 20), 120) << l;
+    EXPECT_EQ(Fonts::Layout("one\ntwo", false, 20, 0).size(), 2u);
+    Vec2 size = Renderer::MeasureText("one\ntwo", TextStyle{});
+    EXPECT_GT(size.y, Renderer::MeasureText("one", TextStyle{}).y * 1.5f);
+}
+
+}  // namespace
