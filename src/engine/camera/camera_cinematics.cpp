@@ -203,6 +203,8 @@ void CameraCinematics::OnDisable() {
     CameraSystem::Remove(*this);
 }
 
+CameraCinematics::~CameraCinematics() { CameraSystem::Remove(*this); }
+
 // ---- Content -----------------------------------------------------------------------------------------
 
 void FieldCodec<CinematicTarget>::Read(const nlohmann::json& v, CinematicTarget& out, const ReadContext& ctx) {

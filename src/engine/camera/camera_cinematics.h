@@ -92,6 +92,7 @@ public:
 
     CameraRig2D* Rig() const;
 
+    ~CameraCinematics() override;
     void OnEnable() override;
     void OnDisable() override;
 

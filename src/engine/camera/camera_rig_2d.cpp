@@ -296,6 +296,9 @@ void CameraRig2D::OnEnable() {
 
 void CameraRig2D::OnDisable() { CameraSystem::Remove(*this); }
 
+// Objects are normally disabled before they go, but a rig must never be stepped after it is freed.
+CameraRig2D::~CameraRig2D() { CameraSystem::Remove(*this); }
+
 // ---- Content -----------------------------------------------------------------------------------------
 
 void FieldCodec<CameraTarget>::Read(const nlohmann::json& v, CameraTarget& out, const ReadContext& ctx) {

@@ -136,6 +136,7 @@ public:
     void EndCinematic(CameraCinematics& player);
     bool InCinematic() const;
 
+    ~CameraRig2D() override;
     void OnEnable() override;
     void OnDisable() override;
 
