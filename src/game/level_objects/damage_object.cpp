@@ -1,0 +1,23 @@
+#include "game/level_objects/damage_object.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/game_object.h"
+#include "game/level_play/character_controller.h"
+
+namespace GamePlay {
+
+void DamageObject::Start() {
+    if (!checkPoint && NeedsCheckPoint()) spdlog::warn("Hazard '{}' names no checkpoint: a ball it kills has nowhere to come back", name());
+}
+
+void DamageObject::DamageTarget(Engine::GameObject* target) {
+    if (!target) return;
+    auto* ball = target->GetComponent<Characters::CharacterController>();
+    if (!ball) return;
+    ball->Damage(checkPoint.Get(), addForce, DAMAGE);
+}
+
+}  // namespace GamePlay
+
+TWINROLL_COMPONENT(GamePlay::DamageObject, "DamageObject") { GamePlay::DamageObject::RegisterFields(r); }

@@ -1,0 +1,34 @@
+#include "game/level_objects/water.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "game/audio/simple_audio.h"
+#include "game/level_play/character_controller.h"
+#include "game/level_play/tag_manager.h"
+
+namespace GamePlay {
+
+std::vector<std::string> Water::GetAllTriggerTag() { return TagManager::GetAllTagHandle(); }
+
+void Water::TriggerEnter(const std::string& triggerTag, Engine::GameObject* triggerObject) {
+    if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
+    if (!triggerObject) return;
+    if (auto* ball = triggerObject->GetComponent<Characters::CharacterController>()) ball->SetOnWater(true);
+    if (std::find(dieTag.begin(), dieTag.end(), triggerTag) != dieTag.end()) DamageTarget(triggerObject);
+}
+
+void Water::TriggerExit(const std::string&, Engine::GameObject* triggerObject) {
+    if (!triggerObject) return;
+    if (auto* ball = triggerObject->GetComponent<Characters::CharacterController>()) ball->SetOnWater(false);
+}
+
+}  // namespace GamePlay
+
+TWINROLL_COMPONENT(GamePlay::Water, "Water") {
+    GamePlay::DamageObject::RegisterFields(r);
+    r.Field("dieTag", &GamePlay::Water::dieTag)
+        .Field("simpleAudio", &GamePlay::Water::simpleAudio)
+        .Method("TriggerEnter", &GamePlay::Water::TriggerEnter)
+        .Method("TriggerExit", &GamePlay::Water::TriggerExit);
+}

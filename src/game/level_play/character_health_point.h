@@ -1,0 +1,66 @@
+#pragma once
+// CharacterHealthPoint: takes a ball's hits, kills it and brings it back. Every hit names the checkpoint
+// where the ball will reappear; a death is reported to the level controller at once, while the ball stays
+// visible for its death animation.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace Engine {
+class GameObject;
+}
+namespace Sound {
+class SimpleAudio;
+}
+
+namespace GamePlay {
+class CheckPoint;
+}
+
+namespace GamePlay::Characters {
+
+class CharacterController;
+
+class CharacterHealthPoint : public Engine::Component {
+public:
+    // How long a dead ball stays visible after its death animation.
+    static constexpr float HIDE_DELAY_AFTER_DIE_ANIM = 0.5f;
+
+    int32_t maxHp = 1;
+    Engine::Ref<Engine::GameObject> dieEffect;
+    std::vector<std::shared_ptr<Engine::AudioClip>> diesSounds;
+    std::vector<std::shared_ptr<Engine::AudioClip>> reviveSounds;
+    Engine::Ref<Sound::SimpleAudio> audio;
+
+    void Init(CharacterController* controller);
+    // Ignored while dead. Moves the revival point, takes damage and dies at zero hit points.
+    void Damage(CheckPoint* checkPoint, int32_t damage);
+    void Die();
+    bool IsDie() const { return _isDie; }
+    // Alive again at once; shown at the revival checkpoint as its spawn effect starts, onComplete when the
+    // effect has finished.
+    void Revive(std::function<void()> onComplete);
+
+    int32_t currentHp() const { return _currentHp; }
+    CheckPoint* reviveCheckPoint() const { return _reviveCheckPoint.Get(); }
+    CharacterController* controller() const { return _controller.Get(); }
+
+private:
+    void ShowDeath();
+    void RevivalStep();
+    Engine::Task HideAfterDieAnim();
+    void PlayRandom(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips);
+
+    int32_t _currentHp = 0;
+    Engine::Ref<CheckPoint> _reviveCheckPoint;
+    bool _isDie = false;
+    Engine::Ref<CharacterController> _controller;
+};
+
+}  // namespace GamePlay::Characters

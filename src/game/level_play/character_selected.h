@@ -1,0 +1,35 @@
+#pragma once
+// CharacterSelected: the marks of the ball under control — the marker above it, its sparkle and the audio
+// listener (sounds are heard from the controlled ball).
+#include "engine/content/component_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace Engine {
+class AudioListener;
+class GameObject;
+}  // namespace Engine
+
+namespace GamePlay::Characters {
+
+class CharacterController;
+
+class CharacterSelected : public Engine::Component {
+public:
+    Engine::Ref<Engine::GameObject> selected;
+    Engine::Ref<Engine::GameObject> particle;
+    Engine::Ref<Engine::AudioListener> audio;
+
+    void Init(CharacterController* controller);
+    void OnCharacterSelected();
+    void OnCharacterUnSelected();
+    // The marker is shown exactly when isHide is false; the sparkle and the listener stay as they are.
+    void HideBall(bool isHide);
+
+    CharacterController* controller() const { return _controller.Get(); }
+
+private:
+    Engine::Ref<CharacterController> _controller;
+};
+
+}  // namespace GamePlay::Characters

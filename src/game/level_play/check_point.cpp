@@ -1,0 +1,26 @@
+#include "game/level_play/check_point.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/core/game_object.h"
+
+namespace GamePlay {
+
+void CheckPoint::StartSpawnEffect(std::function<void()> start, std::function<void()> finish) {
+    SpawnEffect(std::move(start), std::move(finish)).BindTo(*this);
+}
+
+Engine::Task CheckPoint::SpawnEffect(std::function<void()> start, std::function<void()> finish) {
+    if (start) start();
+    Engine::Ref<Engine::GameObject> effect = spawnEffect;
+    if (Engine::GameObject* e = effect.Get()) e->SetActive(true);
+    // A missing (or destroyed) effect object counts as finished.
+    co_await Engine::WaitUntil([effect] {
+        Engine::GameObject* e = effect.Get();
+        return !e || !e->activeSelf();
+    });
+    if (finish) finish();
+}
+
+}  // namespace GamePlay
+
+TWINROLL_COMPONENT(GamePlay::CheckPoint, "CheckPoint") { r.Field("spawnEffect", &GamePlay::CheckPoint::spawnEffect); }

@@ -1,0 +1,23 @@
+#include "game/level_play/follower.h"
+
+#include "engine/core/game_object.h"
+#include "game/level_play/character_movement.h"
+
+namespace GamePlay::Characters {
+
+void Follower::LateUpdate() {
+    if (CharacterMovement* movement = target.Get()) {
+        switch (movement->moveDirection) {
+            case MoveDirection::Left: transform().SetLocalScale({-1, 1, 1}); break;
+            case MoveDirection::Right: transform().SetLocalScale({1, 1, 1}); break;
+            case MoveDirection::None: break;  // keep facing the last way
+        }
+    }
+    transform().SetRotation(0);
+}
+
+}  // namespace GamePlay::Characters
+
+TWINROLL_COMPONENT(GamePlay::Characters::Follower, "Follower") {
+    r.Field("target", &GamePlay::Characters::Follower::target);
+}
