@@ -8,6 +8,7 @@
 #include "engine/async/main_thread.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/random.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/core/time.h"
@@ -77,6 +78,8 @@ int RunGame(const AppOptions& options) {
     Engine::Application::SetHeadless(options.headless);
     Engine::Input::Install(!options.headless);
     if (!StartGraphics(options)) return 1;
+    // Headless runs keep the silent backend, which still times every clip.
+    if (!options.headless) Engine::Audio::UseMixerBackend();
     Engine::SceneLoader::Install();
     if (options.headless) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });
