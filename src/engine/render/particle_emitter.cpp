@@ -88,10 +88,11 @@ void RegisterBuiltinPresets(std::map<std::string, std::function<void(ParticleEmi
         e.spread = 360;
         e.gravity = {0, -9};
         e.drag = 1;
-        e.startSize = {0.09f, 0.15f};
+        e.startSize = {0.12f, 0.2f};
         e.sizeOverLife = {1, 0.7f, 0.2f};
-        e.startColors = {Hex(0xFFE58A), Hex(0xFFB347), Hex(0xFFF6D0)};
-        e.colorOverLife = {Color::White(), Color::White(), Color(1, 0.48f, 0.16f, 0)};
+        e.startColors = {Hex(0xFFC21A), Hex(0xFF9A1F), Hex(0xFFE066)};
+        e.colorOverLife = {Color::White(), Color::White(), Color(1, 0.45f, 0.2f, 0)};
+        e.sparkStretch = 0.1f;
     };
     p["fireworks"] = [](ParticleEmitter& e) {
         e.shape = ParticleShape::Spark;
@@ -107,8 +108,8 @@ void RegisterBuiltinPresets(std::map<std::string, std::function<void(ParticleEmi
         e.spread = 360;
         e.gravity = {0, -2.5f};
         e.drag = 1.6f;
-        e.startSize = {0.07f, 0.11f};
-        e.sizeOverLife = {1, 0.7f, 0};
+        e.startSize = {0.12f, 0.18f};
+        e.sizeOverLife = {1, 0.75f, 0};
         e.startColors = {Hex(0xFF5C8A), Hex(0xFFD23F), Hex(0x3EC1F3), Hex(0x7CE05C), Hex(0xB784FF)};
         e.colorOverLife = {Color::White(), Color::White(), Color(1, 1, 1, 0)};
         e.sparkStretch = 0.12f;
@@ -202,12 +203,14 @@ void ParticleEmitter::ApplyPreset(const std::string& name) {
         return;
     }
     preset = name;
+    _appliedPreset = name;
     Reset(*this);
     it->second(*this);
 }
 
 void ParticleEmitter::Awake() {
-    if (!preset.empty()) ApplyPreset(preset);
+    // Content names the preset in a field; code that called ApplyPreset before waking has set it up already.
+    if (!preset.empty() && preset != _appliedPreset) ApplyPreset(preset);
     for (auto& o : _overrides) o(*this);
     if (playOnAwake) Play();
 }

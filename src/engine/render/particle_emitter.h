@@ -104,6 +104,7 @@ private:
     int _emitted = 0;
     std::vector<Particle> _particles;
     std::vector<std::function<void(ParticleEmitter&)>> _overrides;
+    std::string _appliedPreset;  // what ApplyPreset last set up, so waking does not undo later changes
 };
 
 }  // namespace Engine

@@ -162,10 +162,10 @@ void Renderer::DrawTextureRegion(const Texture& texture, const Vec2 lc[4], Color
     if (!texture || uv.width == 0 || uv.height == 0) return;
     const Affine2D& m = CurrentTransform();
     Vec2 p[4] = {m.Apply(lc[0]), m.Apply(lc[1]), m.Apply(lc[2]), m.Apply(lc[3])};
-    // Output pixels per texel along each image axis; the smaller picks the copy to sample.
+    // Output pixels per texel along each image axis pick the copy to sample.
     float sx = Vec2::Distance(p[0], p[1]) / (texture.width() * std::fabs(uv.width));
     float sy = Vec2::Distance(p[0], p[3]) / (texture.height() * std::fabs(uv.height));
-    auto level = texture.LevelFor(std::min(sx, sy));
+    auto level = texture.LevelFor(sx, sy);
     float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
     const float eps = 1e-4f;
     auto inside = [&](float a, float b) { return std::min(a, b) >= -eps && std::max(a, b) <= 1 + eps; };
@@ -306,7 +306,12 @@ void Renderer::DrawTexturedLine(const Texture& texture, const std::vector<Vec2>&
             scales[i] = 1.0f / std::max(0.5f, Vec2::Dot(mid, nb));
         }
     }
-    auto level = texture.LevelFor(2 * halfPx / texture.height());
+    float lengthPx = 0;
+    for (size_t i = 0; i + 1 < n; ++i) lengthPx += Vec2::Distance(px[i], px[i + 1]);
+    float lengthLocal = 0;
+    for (size_t i = 0; i + 1 < n; ++i) lengthLocal += Vec2::Distance(local[i], local[i + 1]);
+    float repeats = std::max(lengthLocal / std::max(tileLength > 1e-5f ? tileLength : width, 1e-5f), 1e-3f);
+    auto level = texture.LevelFor(lengthPx / (repeats * texture.width()), 2 * halfPx / texture.height());
     tileLength = tileLength > 1e-5f ? tileLength : width;
     float dist = 0;
     for (size_t i = 0; i + 1 < n; ++i) {

@@ -204,6 +204,18 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         int x0 = px0 + int(lo), x1 = px0 + int(hi);
         Pixel* row = _pixels.data() + size_t(py) * size_t(_width);
         float cx = float(x0) + 0.5f, cy = float(py) + 0.5f;
+        // Colours step in 16.16 fixed point along the span.
+        auto fixedAt = [&](const Plane& p) { return int32_t(std::lround((p.c + p.dx * cx + p.dy * cy) * 65536.0f)); };
+        auto fixedStep = [](const Plane& p) { return int32_t(std::lround(p.dx * 65536.0f)); };
+        int32_t r = 0, g = 0, b = 0, a = 0, dr = 0, dg = 0, db = 0, da = 0;
+        if (!uniform) {
+            r = fixedAt(pr); g = fixedAt(pg); b = fixedAt(pb); a = fixedAt(pa);
+            dr = fixedStep(pr); dg = fixedStep(pg); db = fixedStep(pb); da = fixedStep(pa);
+        }
+        auto channel = [](int32_t v, uint32_t limit) {
+            int32_t c = (v + 32768) >> 16;
+            return uint32_t(std::clamp<int32_t>(c, 0, int32_t(limit)));
+        };
         if (!tex) {
             if (uniform) {
                 if (ua == 255) {
@@ -214,60 +226,50 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
                 }
                 continue;
             }
-            float r = pr.c + pr.dx * cx + pr.dy * cy, g = pg.c + pg.dx * cx + pg.dy * cy;
-            float b = pb.c + pb.dx * cx + pb.dy * cy, a = pa.c + pa.dx * cx + pa.dy * cy;
             for (int x = x0; x <= x1; ++x) {
-                uint32_t ia = uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f));
-                if (ia) {
-                    auto ch = [ia](float v) { return std::min(ia, uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f))); };
-                    BlendOver(row[x], ch(r), ch(g), ch(b), ia);
-                }
-                r += pr.dx;
-                g += pg.dx;
-                b += pb.dx;
-                a += pa.dx;
+                uint32_t ia = channel(a, 255);
+                if (ia) BlendOver(row[x], channel(r, ia), channel(g, ia), channel(b, ia), ia);
+                r += dr;
+                g += dg;
+                b += db;
+                a += da;
             }
             continue;
         }
-        float u = pu.c + pu.dx * cx + pu.dy * cy, v = pv.c + pv.dx * cx + pv.dy * cy;
-        float r = 0, g = 0, b = 0, a = 0;
-        if (!uniform) {
-            r = pr.c + pr.dx * cx + pr.dy * cy;
-            g = pg.c + pg.dx * cx + pg.dy * cy;
-            b = pb.c + pb.dx * cx + pb.dy * cy;
-            a = pa.c + pa.dx * cx + pa.dy * cy;
-        }
+        // Texel coordinates in 16.16, clamped to the edge texels.
+        const int32_t maxU = (tw - 1) << 16, maxV = (th - 1) << 16;
+        int32_t u = fixedAt(pu), v = fixedAt(pv), du = fixedStep(pu), dv = fixedStep(pv);
         const Pixel* texels = tex->pixels.data();
         for (int x = x0; x <= x1; ++x) {
-            // Bilinear, clamped to the edge, weights in 1/256.
-            float fu = std::clamp(u, 0.0f, float(tw - 1)), fv = std::clamp(v, 0.0f, float(th - 1));
-            int ix = int(fu), iy = int(fv);
-            uint32_t wx = uint32_t((fu - float(ix)) * 256.0f), wy = uint32_t((fv - float(iy)) * 256.0f);
-            int ix1 = std::min(ix + 1, tw - 1), iy1 = std::min(iy + 1, th - 1);
-            Pixel t00 = texels[size_t(iy) * tw + ix], t10 = texels[size_t(iy) * tw + ix1];
-            Pixel t01 = texels[size_t(iy1) * tw + ix], t11 = texels[size_t(iy1) * tw + ix1];
-            u += pu.dx;
-            v += pv.dx;
-            uint32_t cr, cg, cb, ca;
-            if (uniform) {
-                cr = ur; cg = ug; cb = ub; ca = ua;
-            } else {
-                ca = uint32_t(std::clamp(a + 0.5f, 0.0f, 255.0f));
-                cr = std::min(ca, uint32_t(std::clamp(r + 0.5f, 0.0f, 255.0f)));
-                cg = std::min(ca, uint32_t(std::clamp(g + 0.5f, 0.0f, 255.0f)));
-                cb = std::min(ca, uint32_t(std::clamp(b + 0.5f, 0.0f, 255.0f)));
-                r += pr.dx;
-                g += pg.dx;
-                b += pb.dx;
-                a += pa.dx;
+            int32_t fu = std::clamp(u, 0, maxU), fv = std::clamp(v, 0, maxV);
+            u += du;
+            v += dv;
+            uint32_t cr = ur, cg = ug, cb = ub, ca = ua;
+            if (!uniform) {
+                ca = channel(a, 255);
+                cr = channel(r, ca);
+                cg = channel(g, ca);
+                cb = channel(b, ca);
+                r += dr;
+                g += dg;
+                b += db;
+                a += da;
             }
+            int ix = fu >> 16, iy = fv >> 16;
+            uint32_t wx = uint32_t(fu & 0xFFFF) >> 8, wy = uint32_t(fv & 0xFFFF) >> 8;  // 0..255
+            int ix1 = ix + (ix < tw - 1 ? 1 : 0), iy1 = iy + (iy < th - 1 ? 1 : 0);
+            const Pixel* r0 = texels + size_t(iy) * tw;
+            const Pixel* r1 = texels + size_t(iy1) * tw;
+            Pixel t00 = r0[ix], t10 = r0[ix1], t01 = r1[ix], t11 = r1[ix1];
             if ((t00 | t10 | t01 | t11) == 0) continue;  // transparent margin
-            uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-            auto mix = [&](int shift) {
-                return (((t00 >> shift) & 0xFF) * w00 + ((t10 >> shift) & 0xFF) * w10 +
-                        ((t01 >> shift) & 0xFF) * w01 + ((t11 >> shift) & 0xFF) * w11 + 32768) >> 16;
+            // Bilinear on two channels at a time (red/blue and green/alpha lanes of 16 bits).
+            auto lerp = [](uint32_t p, uint32_t q, uint32_t w) {
+                uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
+                uint32_t ga = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w) >> 8;
+                return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
             };
-            uint32_t sr = mix(0), sg = mix(8), sb = mix(16), sa = mix(24);
+            Pixel s = lerp(lerp(t00, t10, wx), lerp(t01, t11, wx), wy);
+            uint32_t sr = PixelR(s), sg = PixelG(s), sb = PixelB(s), sa = PixelA(s);
             if (!(cr == 255 && cg == 255 && cb == 255 && ca == 255)) {
                 sr = Div255(sr * cr);
                 sg = Div255(sg * cg);

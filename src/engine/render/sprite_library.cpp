@@ -374,9 +374,9 @@ void RegisterBuiltinSprites() {
     laser.size = {1, 0.25f};
     Sprites::Register("laser", laser, [](Renderer& r, Vec2 c) {
         r.FillRect({0, 0, c.x, c.y}, Paint::Linear({0, 0}, {0, c.y},
-                                                   {{0, H(0xFFFFFF, 0)}, {0.25f, H(0xFFFFFF, 0.35f)},
-                                                    {0.42f, H(0xFFFFFF, 1)}, {0.58f, H(0xFFFFFF, 1)},
-                                                    {0.75f, H(0xFFFFFF, 0.35f)}, {1, H(0xFFFFFF, 0)}}));
+                                                   {{0, H(0xFFFFFF, 0)}, {0.18f, H(0xFFFFFF, 0.4f)},
+                                                    {0.34f, H(0xFFFFFF, 1)}, {0.66f, H(0xFFFFFF, 1)},
+                                                    {0.82f, H(0xFFFFFF, 0.4f)}, {1, H(0xFFFFFF, 0)}}));
         for (float x : {14.0f, 44.0f}) r.FillEllipse({x, c.y * 0.5f}, {9, 2.2f}, H(0xFFFFFF));
     });
 

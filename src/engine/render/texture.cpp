@@ -9,7 +9,7 @@ namespace Engine {
 
 struct Texture::Data {
     std::shared_ptr<TextureLevel> full;
-    std::map<int, std::shared_ptr<TextureLevel>> levels;  // quarter-octave step -> shrunk copy
+    std::map<int, std::shared_ptr<TextureLevel>> levels;  // quarter-octave steps (x * 64 + y) -> shrunk copy
 };
 
 uint64_t NextTextureId() {
@@ -51,30 +51,30 @@ uint64_t Texture::id() const { return _data ? _data->full->id : 0; }
 const TextureLevel& Texture::Full() const { return *_data->full; }
 int Texture::CachedLevels() const { return _data ? int(_data->levels.size()) : 0; }
 
-std::shared_ptr<const TextureLevel> Texture::LevelFor(float scale) const {
-    if (!_data) return nullptr;
-    // Up to ~16% shrinking is left to the bilinear sampler; below that a copy a whole number of quarter
-    // octaves smaller is sampled, so the sampler never skips more than 19% of the texels.
-    if (!(scale < 0.86f)) return _data->full;
-    int step = int(std::floor(-4.0f * std::log2(std::max(scale, 1e-4f))));
-    step = std::clamp(step, 1, 40);
-    const TextureLevel& full = *_data->full;
-    float factor = std::pow(2.0f, -step / 4.0f);
-    int w = std::max(1, int(std::lround(full.width * factor)));
-    int h = std::max(1, int(std::lround(full.height * factor)));
+namespace {
+// Up to ~16% shrinking is left to the bilinear sampler; below that a copy a whole number of quarter octaves
+// smaller is sampled, so the sampler never skips more than 19% of the texels.
+int StepFor(float scale, int size) {
+    if (!(scale < 0.86f)) return 0;
+    int step = std::clamp(int(std::floor(-4.0f * std::log2(std::max(scale, 1e-4f)))), 1, 40);
     // Tiny copies carry no more detail; stop shrinking at a couple of pixels.
-    while (step > 1 && (w < 2 || h < 2)) {
-        --step;
-        factor = std::pow(2.0f, -step / 4.0f);
-        w = std::max(1, int(std::lround(full.width * factor)));
-        h = std::max(1, int(std::lround(full.height * factor)));
-    }
-    auto& slot = _data->levels[step];
+    while (step > 0 && std::lround(size * std::pow(2.0f, -step / 4.0f)) < 2) --step;
+    return step;
+}
+int SizeAt(int size, int step) { return std::max(1, int(std::lround(size * std::pow(2.0f, -step / 4.0f)))); }
+}  // namespace
+
+std::shared_ptr<const TextureLevel> Texture::LevelFor(float scaleX, float scaleY) const {
+    if (!_data) return nullptr;
+    const TextureLevel& full = *_data->full;
+    int sx = StepFor(scaleX, full.width), sy = StepFor(scaleY, full.height);
+    if (sx == 0 && sy == 0) return _data->full;
+    auto& slot = _data->levels[sx * 64 + sy];
     if (!slot) {
         slot = std::make_shared<TextureLevel>();
-        slot->width = w;
-        slot->height = h;
-        slot->pixels = Resample(full.pixels, full.width, full.height, w, h);
+        slot->width = SizeAt(full.width, sx);
+        slot->height = SizeAt(full.height, sy);
+        slot->pixels = Resample(full.pixels, full.width, full.height, slot->width, slot->height);
         slot->id = NextTextureId();
     }
     return slot;

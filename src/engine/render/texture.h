@@ -44,7 +44,9 @@ public:
     const TextureLevel& Full() const;
 
     // The copy to sample when one texture pixel covers `scale` output pixels (scale < 1 shrinks).
-    std::shared_ptr<const TextureLevel> LevelFor(float scale) const;
+    std::shared_ptr<const TextureLevel> LevelFor(float scale) const { return LevelFor(scale, scale); }
+    // The same per axis, for images stretched one way and squeezed the other (sparks, beams, slices).
+    std::shared_ptr<const TextureLevel> LevelFor(float scaleX, float scaleY) const;
     // How many shrunk copies exist so far (tests, memory checks).
     int CachedLevels() const;
 

@@ -154,4 +154,18 @@ TEST_F(ParticleTest, ContentFieldsOverrideThePreset) {
     SceneManager::UnregisterBuilder("fx_room");
 }
 
+TEST_F(ParticleTest, CodeChangesAfterApplyPresetSurviveADeferredWake) {
+    SceneManager::RegisterBuilder("fx_code", [](Scene& scene) {
+        auto* e = GameObject::CreateIn(scene, "Fx")->AddComponent<ParticleEmitter>();
+        e->ApplyPreset("sparks");
+        e->burstCount = 2;
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("fx_code"));
+    auto* e = SceneManager::ActiveScene().Find("Fx")->GetComponent<ParticleEmitter>();
+    EXPECT_EQ(e->burstCount, 2);
+    Frames(1);
+    EXPECT_EQ(e->particleCount(), 2);
+    SceneManager::UnregisterBuilder("fx_code");
+}
+
 }  // namespace
