@@ -150,10 +150,13 @@ void Renderer::TexturedQuadPixels(const std::shared_ptr<const TextureLevel>& lev
                                   Rect uv) {
     UseTexture(level);
     Reserve(4, 6);
-    int a = AddVertex(px[0], color, {uv.x, uv.y});
-    int b = AddVertex(px[1], color, {uv.x + uv.width, uv.y});
-    int c = AddVertex(px[2], color, {uv.x + uv.width, uv.y + uv.height});
-    int d = AddVertex(px[3], color, {uv.x, uv.y + uv.height});
+    // SDL rejects a whole batch when one coordinate strays past 0..1, even by rounding.
+    auto c01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    float u0 = c01(uv.x), u1 = c01(uv.x + uv.width), v0 = c01(uv.y), v1 = c01(uv.y + uv.height);
+    int a = AddVertex(px[0], color, {u0, v0});
+    int b = AddVertex(px[1], color, {u1, v0});
+    int c = AddVertex(px[2], color, {u1, v1});
+    int d = AddVertex(px[3], color, {u0, v1});
     AddTriangle(a, b, c);
     AddTriangle(a, c, d);
 }
@@ -356,7 +359,8 @@ void Renderer::DrawMesh(const std::vector<MeshVertex>& vertices, const std::vect
     UseTexture(level);
     Reserve(int(vertices.size()), int(indices.size()));
     int base = int(_verts.size());
-    for (auto& v : vertices) AddVertex(m.Apply(v.position), v.color, v.uv);
+    for (auto& v : vertices)
+        AddVertex(m.Apply(v.position), v.color, {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)});
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         int n = int(vertices.size());

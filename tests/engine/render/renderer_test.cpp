@@ -135,4 +135,43 @@ TEST(FontsTest, WrapsAtTheBoxWidth) {
     EXPECT_GT(size.y, Renderer::MeasureText("one", TextStyle{}).y * 1.5f);
 }
 
+// Records what reaches the backend.
+class RecordingRenderer : public Renderer {
+public:
+    RecordingRenderer() : Renderer(true) {}
+    const char* BackendName() const override { return "recording"; }
+    Size2i OutputSize() const override { return {400, 300}; }
+    std::vector<RenderVertex> textured;
+
+protected:
+    void BackendBegin(Color) override {}
+    void BackendEnd() override {}
+    void BackendDraw(const RenderVertex* v, int n, const int*, int, const std::shared_ptr<const TextureLevel>& t) override {
+        if (t) textured.insert(textured.end(), v, v + n);
+    }
+    void BackendClip(const Rect*) override {}
+    bool BackendRead(std::vector<uint8_t>&, Size2i&) override { return false; }
+};
+
+TEST(RendererTest, RepeatingTexturesNeverHandTheBackendCoordinatesPastTheEdge) {
+    // GPU drivers reject a whole batch over one coordinate outside 0..1, so repeats are split into quads.
+    const Texture& t = Sprites::Get("laser")->texture();
+    RecordingRenderer r;
+    r.BeginFrame(Color::Black());
+    r.PushAbsoluteTransform(Affine2D{37.3f, 0, 0, -37.3f, 200, 150}, true);
+    r.DrawTexturedLine(t, {{-3.1f, 0.2f}, {2.9f, 1.7f}, {4.3f, -2.2f}}, 0.3f, Color::White(), 0.7f, 0.63f);
+    TextureDrawOptions o;
+    o.uv = {-0.37f, 0.11f, 3.3f, 2.05f};
+    r.DrawTexture(t, {-2, -2, 4.1f, 3.3f}, o);
+    r.DrawTiled(t, {-1.3f, -0.7f, 2.71f, 1.93f}, {0.61f, 0.37f});
+    r.EndFrame();
+    ASSERT_GT(r.textured.size(), 40u);
+    for (const RenderVertex& v : r.textured) {
+        EXPECT_GE(v.u, 0.0f);
+        EXPECT_LE(v.u, 1.0f);
+        EXPECT_GE(v.v, 0.0f);
+        EXPECT_LE(v.v, 1.0f);
+    }
+}
+
 }  // namespace
