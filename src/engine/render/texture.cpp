@@ -10,6 +10,7 @@ namespace Engine {
 struct Texture::Data {
     std::shared_ptr<TextureLevel> full;
     std::map<int, std::shared_ptr<TextureLevel>> levels;  // quarter-octave steps (x * 64 + y) -> shrunk copy
+    std::shared_ptr<Data> gray;
 };
 
 uint64_t NextTextureId() {
@@ -49,6 +50,24 @@ int Texture::width() const { return _data ? _data->full->width : 0; }
 int Texture::height() const { return _data ? _data->full->height : 0; }
 uint64_t Texture::id() const { return _data ? _data->full->id : 0; }
 const TextureLevel& Texture::Full() const { return *_data->full; }
+Texture Texture::Desaturated() const {
+    Texture t;
+    if (!_data) return t;
+    if (!_data->gray) {
+        const TextureLevel& full = *_data->full;
+        std::vector<Pixel> px(full.pixels.size());
+        for (size_t i = 0; i < px.size(); ++i) {
+            Pixel p = full.pixels[i];
+            // Rec. 601 luma; on premultiplied values it stays premultiplied.
+            uint8_t l = uint8_t((PixelR(p) * 77u + PixelG(p) * 150u + PixelB(p) * 29u + 128u) >> 8);
+            px[i] = PackPixel(l, l, l, PixelA(p));
+        }
+        _data->gray = FromPremultiplied(full.width, full.height, std::move(px))._data;
+    }
+    t._data = _data->gray;
+    return t;
+}
+
 int Texture::CachedLevels() const { return _data ? int(_data->levels.size()) : 0; }
 
 namespace {

@@ -47,6 +47,8 @@ public:
     std::shared_ptr<const TextureLevel> LevelFor(float scale) const { return LevelFor(scale, scale); }
     // The same per axis, for images stretched one way and squeezed the other (sparks, beams, slices).
     std::shared_ptr<const TextureLevel> LevelFor(float scaleX, float scaleY) const;
+    // A grey copy (for locked or unavailable things in the UI), made once.
+    Texture Desaturated() const;
     // How many shrunk copies exist so far (tests, memory checks).
     int CachedLevels() const;
 

@@ -34,6 +34,18 @@ TEST(TextureTest, ShrunkCopiesAreMadeOnceAndKeepTheColour) {
     EXPECT_LE(tiny->width, 2);
 }
 
+TEST(TextureTest, DesaturatedCopyIsGreyKeepsAlphaAndIsMadeOnce) {
+    Texture t = Texture::FromPremultiplied(2, 1, {PackPixel(255, 0, 0, 255), PackPixel(0, 64, 0, 128)});
+    Texture g = t.Desaturated();
+    EXPECT_TRUE(g == t.Desaturated());
+    Pixel red = g.Full().At(0, 0), half = g.Full().At(1, 0);
+    EXPECT_EQ(PixelR(red), PixelG(red));
+    EXPECT_EQ(PixelG(red), PixelB(red));
+    EXPECT_NEAR(PixelR(red), 77, 1);
+    EXPECT_EQ(PixelA(half), 128);
+    EXPECT_LE(PixelR(half), PixelA(half));
+}
+
 TEST(PaintTest, GradientsInterpolateBetweenStops) {
     Paint lin = Paint::Linear({0, 0}, {10, 0}, {{0, Color::Black()}, {0.5f, Color::White()}, {1, Color::Black()}});
     struct Case {
