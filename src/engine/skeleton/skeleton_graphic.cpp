@@ -1,0 +1,126 @@
+#include "engine/skeleton/skeleton_graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_registration.h"
+
+namespace Engine {
+
+namespace {
+// Body radius as a share of the rectangle's smaller side, and the ground's lift off its lower edge: arms
+// and sparkles may reach past the rectangle, the way an animated figure overflows its slot.
+constexpr float RADIUS_SHARE = 0.36f;
+constexpr float GROUND_SHARE = 0.07f;
+}  // namespace
+
+bool SkeletonGraphic::SetSkeletonData(const std::string& file) {
+    skeletonDataFile = file;
+    _loadedFile = file;
+    _dataRead = true;
+    SyncSettings();
+    return _instance.LoadData(file);
+}
+
+void SkeletonGraphic::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+    _loadedFile = skeletonDataFile;
+    _dataRead = true;
+    SyncSettings();
+    _instance.SetData(std::move(data), skeletonDataFile);
+}
+
+void SkeletonGraphic::SyncSettings() {
+    _instance.initialSkinName = initialSkinName;
+    _instance.startingAnimation = startingAnimation;
+    _instance.startingLoop = startingLoop;
+}
+
+const SkeletonData& SkeletonGraphic::skeletonData() {
+    if (!_dataRead || _loadedFile != skeletonDataFile) {
+        if (skeletonDataFile.empty()) {
+            _dataRead = true;
+            _loadedFile.clear();
+        } else {
+            SetSkeletonData(skeletonDataFile);
+        }
+    }
+    return _instance.data();
+}
+
+void SkeletonGraphic::EnsureBuilt() {
+    skeletonData();
+    if (!_instance.built()) Rebuild();
+}
+
+bool SkeletonGraphic::SetSkin(const std::string& name) {
+    EnsureBuilt();
+    return _instance.SetSkin(name);
+}
+
+const SkeletonSkin& SkeletonGraphic::skin() {
+    EnsureBuilt();
+    return _instance.skin();
+}
+
+void SkeletonGraphic::Rebuild() {
+    skeletonData();
+    SyncSettings();
+    _instance.Rebuild();
+}
+
+AnimationState& SkeletonGraphic::AnimationState() {
+    EnsureBuilt();
+    return _instance.state();
+}
+
+std::shared_ptr<AnimationState> SkeletonGraphic::SharedAnimationState() {
+    EnsureBuilt();
+    return _instance.sharedState();
+}
+
+SkeletonPose SkeletonGraphic::Pose() {
+    EnsureBuilt();
+    return _instance.Pose();
+}
+
+void SkeletonGraphic::Update() {
+    EnsureBuilt();
+    _instance.Update((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * timeScale);
+}
+
+float SkeletonGraphic::BodyRadiusFor(Rect r) {
+    return RADIUS_SHARE * std::min(std::fabs(r.width), std::fabs(r.height));
+}
+
+Vec2 SkeletonGraphic::BodyCentreFor(Rect r) {
+    const float radius = BodyRadiusFor(r);
+    return {r.x + r.width * 0.5f, r.y + r.height - GROUND_SHARE * std::fabs(r.height) - radius};
+}
+
+void SkeletonGraphic::Draw(Renderer& renderer, Rect screenRect) {
+    if (!renderer.Draws() || color.a <= 0) return;
+    EnsureBuilt();
+    const float radius = BodyRadiusFor(screenRect);
+    if (radius <= 0) return;
+    const Vec2 centre = BodyCentreFor(screenRect);
+    const bool tinted = !(color == Color::White());
+    if (tinted) renderer.PushTint(color);
+    // Figure space is y-up with the body radius as unit.
+    renderer.PushTransform(Affine2D{radius, 0, 0, -radius, centre.x, centre.y});
+    FigureFrame frame;
+    frame.shadow = shadow;
+    SkeletonPainter::Draw(renderer, _instance.skin(), _instance.Pose(), frame);
+    renderer.PopTransform();
+    if (tinted) renderer.PopTint();
+}
+
+TWINROLL_COMPONENT(SkeletonGraphic, "SkeletonGraphic") {
+    SkeletonFields::Register(r);
+    r.Field("startingLoop", &SkeletonGraphic::startingLoop)
+        .Field("unscaledTime", &SkeletonGraphic::unscaledTime)
+        .Field("color", &SkeletonGraphic::color)
+        .Field("shadow", &SkeletonGraphic::shadow);
+}
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#pragma once
+// SkeletonGraphic: the ball figure on a UI canvas (menu balls, skin previews). Same skins, animations and
+// rebuild rules as SkeletonAnimation; the UI element that hosts it calls Draw with its rectangle in screen
+// pixels, and the figure stands on the rectangle's lower edge, filling most of its width.
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_instance.h"
+#include "engine/skeleton/skeleton_painter.h"
+
+namespace Engine {
+
+class Renderer;
+
+class SkeletonGraphic : public Component {
+public:
+    std::string skeletonDataFile;
+    std::string initialSkinName;
+    std::string startingAnimation;
+    bool startingLoop = false;
+    float timeScale = 1;
+    // Popups of a paused level run on real time; so can their figures.
+    bool unscaledTime = false;
+    Color color = Color::White();  // tint (fades with its canvas)
+    bool shadow = true;
+
+    bool SetSkeletonData(const std::string& file);
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
+    const SkeletonData& skeletonData();
+
+    bool SetSkin(const std::string& name);
+    const SkeletonSkin& skin();
+
+    void Rebuild();
+    Engine::AnimationState& AnimationState();
+    std::shared_ptr<Engine::AnimationState> SharedAnimationState();
+    SkeletonPose Pose();
+
+    void Update() override;
+
+    // Draws the current pose into `screenRect` (output pixels, y down) with the renderer's current transform
+    // taken as pixel space.
+    void Draw(Renderer& renderer, Rect screenRect);
+    // The body radius and centre Draw uses for a rectangle (layout, hit tests, tests).
+    static float BodyRadiusFor(Rect screenRect);
+    static Vec2 BodyCentreFor(Rect screenRect);
+
+private:
+    void EnsureBuilt();
+    // Hands the configured skin and starting animation to the figure before it (re)builds.
+    void SyncSettings();
+
+    SkeletonInstance _instance;
+    std::string _loadedFile;
+    bool _dataRead = false;
+};
+
+}  // namespace Engine
