@@ -264,6 +264,7 @@ void Graphics::RenderFrame() {
             ++it;
         }
     }
+    if (s.window) s.window->SyncSize();
     Renderer* out = Output();
     std::unique_ptr<SoftwareRenderer> temp;
     if (!out) {

@@ -63,7 +63,7 @@ public:
 
     // The Render phase: draw the frame to the output and take due screenshots. Public for tools and tests.
     static void RenderFrame();
-    // Draws world and overlays into r as one frame (Begin..End not included when `frame` is false).
+    // Draws the world and the overlays into r, between the caller's BeginFrame and EndFrame.
     static void DrawFrame(Renderer& r);
     static const RenderStats& LastFrameStats();
 };

@@ -110,8 +110,12 @@ void DrawHud(Renderer& r) {
     for (int i = 0; i < 3; ++i) {
         if (const auto* heart = Sprites::Get("heart")) {
             TextureDrawOptions o;
-            if (i == 2) o.color = H(0x555566, 0.6f);
-            r.DrawTexture(heart->texture(), {210.0f + i * 52, 22, 50, 50}, o);
+            Texture t = heart->texture();
+            if (i == 2) {  // a lost life: greyed out
+                t = t.Desaturated();
+                o.color = H(0xFFFFFF, 0.7f);
+            }
+            r.DrawTexture(t, {210.0f + i * 52, 22, 50, 50}, o);
         }
     }
     // Level title.
@@ -168,7 +172,7 @@ void Build(Scene& scene, const Options& options) {
     skyShape->gradientColor = H(0xD8F4FF);
     skyShape->sortingLayerName = "Background";
     skyShape->sortingOrder = -100;
-    GameObject* sun = Make(scene, "Sun", {-6.8f, 3.4f});
+    GameObject* sun = Make(scene, "Sun", {-5.7f, 3.1f});
     auto* glow = sun->AddComponent<ShapeRenderer>();
     glow->size = {2.6f, 2.6f};
     glow->gradient = ShapeGradient::Radial;

@@ -91,6 +91,14 @@ void Window::OnResized(int width, int height) {
     }
 }
 
+void Window::SyncSize() {
+    if (!_window) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (_sdlRenderer) SDL_GetRendererOutputSize(_sdlRenderer, &pw, &ph);
+    if (Size2i{w, h} != _size || Size2i{pw, ph} != _pixelSize) OnResized(w, h);
+}
+
 Renderer& Window::renderer() { return *_renderer; }
 
 uint32_t Window::id() const { return _window ? SDL_GetWindowID(_window) : 0; }

@@ -46,6 +46,9 @@ public:
     Vec2 ToPixels(Vec2 windowPoint) const;
     // Called by the event pump when the window changed size (window coordinates).
     void OnResized(int width, int height);
+    // Asks SDL for the current size and applies it when it changed (each frame, so a missed resize event
+    // never leaves the picture stretched).
+    void SyncSize();
 
     Renderer& renderer();
     bool accelerated() const { return _accelerated; }
