@@ -146,6 +146,7 @@ void Collider2D::BuildFixtures() {
     for (auto& s : shapes.circles) add(s);
     for (auto& s : shapes.polygons) add(s);
     for (auto& s : shapes.edges) add(s);
+    if (body->GetType() == b2_staticBody && !_fixtures.empty()) PhysicsWorld::WakeBodiesNear(body);
 }
 
 void Collider2D::DestroyFixtures() {
@@ -186,7 +187,7 @@ void Collider2D::SyncFromTransform(bool) {
             std::fabs(xf.q.GetAngle() - std::remainder(angle, 2 * PI)) > 1e-5f) {
             WakeTouching(_ownBody);
             _ownBody->SetTransform(ToB2(p), angle);
-            WakeTouching(_ownBody);
+            PhysicsWorld::WakeBodiesNear(_ownBody);
         }
     }
     if (!NearFrame(FrameMatrix(), _builtFrame)) ShapeChanged();

@@ -191,6 +191,25 @@ Collider2D* PhysicsWorld::ColliderOf(const b2Fixture* fixture) {
     return fixture ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer) : nullptr;
 }
 
+void PhysicsWorld::WakeBodiesNear(b2Body* body) {
+    struct Waker : b2QueryCallback {
+        b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* other = f->GetBody();
+            if (other != self && other->GetType() == b2_dynamicBody && !other->IsAwake()) other->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = body;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), child);
+            body->GetWorld()->QueryAABB(&waker, box);
+        }
+    }
+}
+
 void PhysicsWorld::RefilterAll() {
     for (Collider2D* c : _colliders) {
         for (b2Fixture* f : c->_fixtures) f->Refilter();

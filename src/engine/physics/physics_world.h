@@ -74,6 +74,10 @@ public:
     std::vector<Collider2D*> OverlapPoint(Vec2 point, LayerMask mask, bool firstOnly);
 
     static Collider2D* ColliderOf(const b2Fixture* fixture);
+    // Wakes the sleeping dynamic bodies whose shapes are near the body's shapes. Box2D only updates a
+    // contact when one of its bodies is awake, so a static shape teleported onto (or switched on over) a
+    // sleeping body would otherwise go unnoticed until something else woke it.
+    static void WakeBodiesNear(b2Body* body);
 
 private:
     class Callbacks;

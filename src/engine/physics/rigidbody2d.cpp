@@ -366,8 +366,9 @@ void Rigidbody2D::SyncFromTransform(float dt, double stepEnd, bool teleportOnly)
                 targetAngle = _sampleAngle;
             }
             if ((target - current).Length() > MAX_FOLLOW_DISTANCE) {
-                _body->SetTransform(Engine::ToB2(t.position().xy()), t.rotation() * DEG2RAD);
                 WakeTouching(_body);
+                _body->SetTransform(Engine::ToB2(t.position().xy()), t.rotation() * DEG2RAD);
+                PhysicsWorld::WakeBodiesNear(_body);
                 ForgetSamples();
             } else if (!Near(target, current) || !NearAngle(targetAngle, currentAngle)) {
                 DriveTowards(target, targetAngle, dt);
@@ -386,9 +387,10 @@ void Rigidbody2D::SyncFromTransform(float dt, double stepEnd, bool teleportOnly)
                 moved = worldDiffers && ownChanged;
             }
             if (moved) {
+                WakeTouching(_body);
                 _body->SetTransform(Engine::ToB2(target), targetAngle * DEG2RAD);
                 _body->SetAwake(true);
-                WakeTouching(_body);
+                PhysicsWorld::WakeBodiesNear(_body);
                 ForgetSamples();
             }
         }
@@ -400,8 +402,9 @@ void Rigidbody2D::SyncFromTransform(float dt, double stepEnd, bool teleportOnly)
         Vec2 target = _hasMovePosition ? _movePosition : current;
         float targetAngle = _hasMoveRotation ? _moveRotation : currentAngle;
         if (_bodyType == RigidbodyType2D::Static || dt <= 0) {
-            _body->SetTransform(Engine::ToB2(target), targetAngle * DEG2RAD);
             WakeTouching(_body);
+            _body->SetTransform(Engine::ToB2(target), targetAngle * DEG2RAD);
+            PhysicsWorld::WakeBodiesNear(_body);
         } else {
             DriveTowards(target, targetAngle, dt);
             _transformDriven = false;  // the transform follows the body this time

@@ -171,6 +171,42 @@ TEST_F(Bodies, ChildCollidersJoinTheNearestBodyAsOneCompoundShape) {
     EXPECT_NEAR(b.center.x, Pos(right).x, 1e-4f);
 }
 
+TEST_F(Bodies, CollidersFollowBodiesThatComeGoAndChangeParents) {
+    // The collider first, the body after: the body takes the collider over.
+    auto* cart = GameObject::Create("Cart");
+    cart->transform().SetPosition(Vec2{0, 10});
+    auto* wheel = GameObject::Create("Wheel", cart);
+    auto* circle = wheel->AddComponent<CircleCollider2D>();
+    EXPECT_EQ(circle->attachedRigidbody(), nullptr);
+    auto* rb = cart->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(circle->attachedRigidbody(), rb);
+
+    // Hidden and shown again, the body comes back with its collider.
+    Frames(5);
+    cart->SetActive(false);
+    Frames(5);
+    EXPECT_EQ(rb->body(), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint(Pos(wheel), Physics2D::ALL_LAYERS), nullptr);
+    float y = Pos(cart).y;
+    cart->SetActive(true);
+    EXPECT_EQ(circle->attachedRigidbody(), rb);
+    EXPECT_EQ(rb->attachedColliders().size(), 1u);
+    Frames(5);
+    EXPECT_LT(Pos(cart).y, y) << "falls again";
+
+    // Moved under another body, the collider joins that body at the next step.
+    auto* other = GameObject::Create("Other");
+    other->transform().SetPosition(Vec2{20, 10});
+    auto* otherBody = other->AddComponent<Rigidbody2D>();
+    otherBody->SetBodyType(RigidbodyType2D::Kinematic);
+    wheel->SetParent(other, false);
+    Frames(2);
+    EXPECT_EQ(circle->attachedRigidbody(), otherBody);
+    EXPECT_TRUE(rb->attachedColliders().empty());
+    EXPECT_NEAR(circle->bounds().center.x, 20.0f, 1e-3f);
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 10}, Physics2D::ALL_LAYERS), circle);
+}
+
 TEST_F(Bodies, RemovingTheBodyLeavesItsCollidersStatic) {
     GameObject* ball = Ball("Ball", {0, 5});
     Frames(10);

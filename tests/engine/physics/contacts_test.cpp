@@ -202,6 +202,28 @@ TEST_F(Contacts, DisablingItselfDuringEnterEndsThePairCleanly) {
     EXPECT_EQ(ballLog->Count("TriggerStay Area"), 0);
 }
 
+TEST_F(Contacts, ShapesMovedOrSwitchedOnOverASleepingBodyAreNoticed) {
+    Ground("Ground", {0, -0.5f}, {20, 1});
+    auto* box = GameObject::Create("Box");
+    box->transform().SetPosition(Vec2{0, 0.5f});
+    box->AddComponent<Rigidbody2D>();
+    box->AddComponent<BoxCollider2D>();
+    auto* log = box->AddComponent<Recorder>();
+    GameObject* coin = Trigger("Coin", {5, 0.5f}, {0.5f, 0.5f});
+    GameObject* lamp = Trigger("Lamp", {0, 0.5f}, {2, 2});
+    lamp->GetComponent<Collider2D>()->SetEnabled(false);
+    Frames(120);
+    ASSERT_FALSE(Body(box)->IsAwake());
+    coin->transform().SetPosition(Vec2{0, 0.5f});  // moved by code onto the sleeping box
+    Frames(2);
+    EXPECT_EQ(log->Count("TriggerEnter Coin"), 1);
+    Frames(120);
+    ASSERT_FALSE(Body(box)->IsAwake());
+    lamp->GetComponent<Collider2D>()->SetEnabled(true);  // switched on around it
+    Frames(2);
+    EXPECT_EQ(log->Count("TriggerEnter Lamp"), 1);
+}
+
 TEST_F(Contacts, IgnoredLayerPairsDoNotCollide) {
     int ground = Physics2D::NameToLayer("Ground"), wall = Physics2D::NameToLayer("Wall");
     int player = Physics2D::NameToLayer("Player"), hazard = Physics2D::NameToLayer("Hazard");
