@@ -4,6 +4,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/async/task.h"
 
@@ -36,9 +37,18 @@ struct NextFrame {
 
 // Resumes on the first frame (after this one) on which the condition holds; does not wait at all when it
 // already holds.
+//
+// GCC 12 destroys a temporary that owns resources twice when it sits in a co_await expression, so a
+// condition that captures anything but plain pointers and values must be a named variable:
+//     auto gone = [effect] { return !effect; };
+//     co_await Engine::WaitUntil(gone);
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "name a condition that captures owning values before co_await-ing it (see WaitUntil)");
+    }
     bool await_ready() const { return predicate(); }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) {
         detail::ScheduleWaitUntil(h.promise().state, h, std::move(predicate));
@@ -46,8 +56,13 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitUntil WaitWhile(std::function<bool()> p) {
-    return WaitUntil([p = std::move(p)] { return !p(); });
+// The same rule as WaitUntil applies to the condition.
+template <class F>
+WaitUntil WaitWhile(F&& p) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name a condition that captures owning values before co_await-ing it (see WaitUntil)");
+    std::function<bool()> negated = [q = std::function<bool()>(std::forward<F>(p))] { return !q(); };
+    return WaitUntil(negated);
 }
 
 }  // namespace Engine

@@ -14,10 +14,11 @@ Engine::Task CheckPoint::SpawnEffect(std::function<void()> start, std::function<
     Engine::Ref<Engine::GameObject> effect = spawnEffect;
     if (Engine::GameObject* e = effect.Get()) e->SetActive(true);
     // A missing (or destroyed) effect object counts as finished.
-    co_await Engine::WaitUntil([effect] {
+    auto effectDone = [effect] {
         Engine::GameObject* e = effect.Get();
         return !e || !e->activeSelf();
-    });
+    };
+    co_await Engine::WaitUntil(effectDone);
     if (finish) finish();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,32 @@ TEST_F(TaskTest, ScaledDelayCountsGameTimeAndStallsAtTimeScaleZero) {
     EXPECT_EQ(scaled, 0);
     Frames(1);  // 30 frames of 1/60 s = 0.5 s
     EXPECT_EQ(scaled, 1);
+}
+
+Task WaitForRelease(std::weak_ptr<int> watched, int* resumed) {
+    auto released = [watched] { return watched.expired(); };
+    co_await WaitUntil(released);
+    ++*resumed;
+}
+
+TEST_F(TaskTest, ConditionsThatOwnCapturesAreReleasedExactlyOnce) {
+    auto value = std::make_shared<int>(1);
+    std::weak_ptr<int> probe = value;
+    int resumed = 0;
+    WaitForRelease(value, &resumed);
+    WaitForRelease(value, &resumed);
+    Frames(2);
+    value.reset();
+    Frames(1);
+    EXPECT_EQ(resumed, 2);
+    // A second task is dropped while waiting; its captured handle must be released once, not twice.
+    auto other = std::make_shared<int>(2);
+    std::weak_ptr<int> otherProbe = other;
+    WaitForRelease(other, &resumed);
+    Frames(1);
+    Scheduler::Clear();
+    EXPECT_EQ(other.use_count(), 1);
+    EXPECT_FALSE(otherProbe.expired());
 }
 
 TEST_F(TaskTest, TaskBoundToDestroyedOwnerIsNeverResumed) {
