@@ -165,7 +165,7 @@ void Collider2D::ShapeChanged() {
     if (_attached) _attached->ApplyMass();
 }
 
-void Collider2D::SyncFromTransform(bool) {
+void Collider2D::SyncFromTransform() {
     int layer = gameObject().layer;
     if (layer != _layer) {
         _layer = layer;

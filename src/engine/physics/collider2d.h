@@ -85,7 +85,7 @@ private:
     void DestroyFixtures();
     b2Body* targetBody() const;
     Affine2D FrameMatrix() const;  // this collider's object space -> its body's frame
-    void SyncFromTransform(bool teleportOnly);
+    void SyncFromTransform();
 
     bool _isTrigger = false;
     bool _usedByEffector = false;

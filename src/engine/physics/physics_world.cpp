@@ -224,7 +224,7 @@ void PhysicsWorld::OnFrameEnd() {
 void PhysicsWorld::SyncBeforeStep(float dt, double stepEnd, bool teleportOnly) {
     // Bodies first (they decide where they are), then the colliders placed relative to them.
     for (Rigidbody2D* b : _bodies) b->SyncFromTransform(dt, stepEnd, teleportOnly);
-    for (Collider2D* c : _colliders) c->SyncFromTransform(teleportOnly);
+    for (Collider2D* c : _colliders) c->SyncFromTransform();
     for (HingeJoint2D* j : _joints) {
         if (!j->_joint) j->TryCreate();
     }
