@@ -1,3 +1,0 @@
-namespace Engine {
-const char* Version() { return "0.1.0"; }
-}
