@@ -421,10 +421,12 @@ void DrawEye(Renderer& r, const Mapper& m, const Palette& pal, const SkeletonSki
     const float p = s.pupil;
     if (s.starPupil) {
         // Starry eyes: a four-point twinkle for the shine, whole only while the eye is open enough for it.
-        const Poly twinkle = Star(pc + Vec2{-0.2f * p, 0.22f * p}, 0.62f * p, 0.2f * p, 4, 90);
+        const Poly twinkle = Star(pc + Vec2{-0.3f * p, 0.3f * p}, 0.5f * p, 0.17f * p, 4, 90);
         if (std::all_of(twinkle.begin(), twinkle.end(), [&](Vec2 q) { return Vec2::Dot(n, q) <= d; })) {
             Fill(r, m, twinkle, Color(1, 1, 1, 0.95f));
         }
+        Fill(r, m, ClipConvex(Ellipse(pc + Vec2{0.36f * p, -0.34f * p}, {0.16f * p, 0.16f * p}, 12), sclera),
+             Color(1, 1, 1, 0.9f));
     } else {
         Fill(r, m, ClipConvex(Ellipse(pc + Vec2{-0.36f * p, 0.4f * p}, {0.34f * p, 0.34f * p}, 16), sclera),
              Color(1, 1, 1, 0.95f));
@@ -574,7 +576,7 @@ void DrawSparkles(Renderer& r, const SkeletonPose& pose, const Mapper& m) {
 
 }  // namespace
 
-Rect SkeletonPainter::LocalBounds() { return Rect{-1.9f, -1.3f, 3.8f, 3.7f}; }
+Rect SkeletonPainter::LocalBounds() { return Rect{-2.1f, -2.0f, 4.2f, 4.6f}; }
 
 void SkeletonPainter::Draw(Renderer& r, const SkeletonSkin& skin, const SkeletonPose& pose, const FigureFrame& frame) {
     if (!r.Draws()) return;
