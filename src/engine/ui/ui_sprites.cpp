@@ -1,0 +1,156 @@
+// The UI sprites. Layout units: 64 per world unit, y down; rasterised at 4×. Outlines are the same dark navy
+// as the rest of the game's art, thick enough to read on a phone.
+#include "engine/ui/ui_sprites.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/sprites.h"
+
+namespace Engine::UISprites {
+
+namespace {
+
+Color H(uint32_t rgb, float a = 1) {
+    Color c = Color::FromRGBA((rgb << 8) | 0xFF);
+    c.a = a;
+    return c;
+}
+
+const Color INK = H(0x2B2D42);
+const Color WHITE = H(0xFFFFFF);
+
+Paint Vertical(float top, float bottom, Color a, Color b) { return Paint::Linear({0, top}, {0, bottom}, a, b); }
+
+void Add(const char* name, SpriteInfo info, SpriteDrawFn draw) {
+    if (!Sprites::Has(name)) Sprites::Register(name, info, std::move(draw));
+}
+
+SpriteInfo Sized(Vec2 size, Insets border = {}) {
+    SpriteInfo i;
+    i.size = size;
+    i.border = border;
+    return i;
+}
+
+// An icon shape: a dark rim, then the white body.
+void InkedPolygon(Renderer& r, const std::vector<Vec2>& pts, float rim = 5) {
+    r.StrokePolygon(pts, rim * 2, INK);
+    r.FillPolygon(pts, INK);
+    r.FillPolygon(pts, WHITE);
+    r.StrokePolygon(pts, 1.0f, H(0xFFFFFF, 0.6f));
+}
+
+void InkedLine(Renderer& r, const std::vector<Vec2>& pts, float width, float rim = 4) {
+    r.DrawPolyline(pts, width + rim * 2, INK, LineCap::Round);
+    r.DrawPolyline(pts, width, WHITE, LineCap::Round);
+}
+
+void InkedRoundRect(Renderer& r, Rect rect, float radius, float rim = 4) {
+    r.FillRoundedRect({rect.x - rim, rect.y - rim, rect.width + rim * 2, rect.height + rim * 2}, radius + rim, INK);
+    r.FillRoundedRect(rect, radius, WHITE);
+}
+
+}  // namespace
+
+void EnsureRegistered() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+
+    Add("ui_knob", Sized({1, 1}), [](Renderer& r, Vec2 c) {
+        Vec2 m = c * 0.5f;
+        r.FillCircle(m + Vec2{0, 1.5f}, 29.5f, INK);
+        r.FillCircle(m + Vec2{0, 1.5f}, 27, H(0xB9C0CE));
+        r.FillCircle(m - Vec2{0, 1}, 25.5f, Vertical(6, 56, WHITE, H(0xE2E7EF)));
+        r.FillEllipse(m - Vec2{0, 12}, {13, 6}, H(0xFFFFFF, 0.8f));
+    });
+
+    Add("ui_track", Sized({2, 0.5f}, {0.25f, 0.25f, 0.25f, 0.25f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({1, 1, c.x - 2, c.y - 2}, (c.y - 2) * 0.5f, INK);
+        r.FillRoundedRect({4, 4, c.x - 8, c.y - 8}, (c.y - 8) * 0.5f, Vertical(4, c.y - 4, H(0xA9B1C3), H(0xE3E7EF)));
+    });
+
+    Add("ui_bar", Sized({2, 0.5f}, {0.25f, 0.25f, 0.25f, 0.25f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({1, 1, c.x - 2, c.y - 2}, (c.y - 2) * 0.5f, INK);
+        r.FillRoundedRect({4, 4, c.x - 8, c.y - 8}, (c.y - 8) * 0.5f, Vertical(4, c.y - 4, WHITE, H(0xC9D0DC)));
+        r.FillRoundedRect({12, 7, c.x - 24, 6}, 3, H(0xFFFFFF, 0.75f));
+    });
+
+    Add("ui_checkbox", Sized({1, 1}, {0.3f, 0.3f, 0.3f, 0.3f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({2, 2, c.x - 4, c.y - 4}, 15, INK);
+        r.FillRoundedRect({5, 5, c.x - 10, c.y - 10}, 12, H(0xB9C0CE));
+        r.FillRoundedRect({5, 5, c.x - 10, c.y - 14}, 12, Vertical(5, c.y - 9, WHITE, H(0xE6EAF1)));
+    });
+
+    Add("ui_check", Sized({1, 1}), [](Renderer& r, Vec2) { InkedLine(r, {{15, 33}, {27, 45}, {50, 19}}, 9, 4); });
+
+    Add("ui_stick_base", Sized({2, 2}), [](Renderer& r, Vec2 c) {
+        Vec2 m = c * 0.5f;
+        r.FillCircle(m, 62, Paint::Radial(m, 62, H(0xFFFFFF, 0.10f), H(0xFFFFFF, 0.28f)));
+        r.StrokeCircle(m, 60, 4, H(0xFFFFFF, 0.75f));
+        r.StrokeCircle(m, 61.5f, 1.5f, H(0x2B2D42, 0.35f));
+        // Four small chevrons: which way the view goes.
+        for (int k = 0; k < 4; ++k) {
+            float a = k * 90.0f;
+            Vec2 tip = m + Vec2{50, 0}.Rotated(a);
+            Vec2 l = m + Vec2{42, -7}.Rotated(a), rr = m + Vec2{42, 7}.Rotated(a);
+            r.DrawPolyline({l, tip, rr}, 4, H(0xFFFFFF, 0.8f));
+        }
+    });
+
+    Add("ui_ribbon", Sized({4, 1}, {0.75f, 0.2f, 0.75f, 0.2f}), [](Renderer& r, Vec2 c) {
+        // Tails behind, then the band, in greys to be tinted.
+        std::vector<Vec2> left{{2, 18}, {40, 18}, {40, 58}, {2, 58}, {14, 38}};
+        std::vector<Vec2> right{{c.x - 2, 18}, {c.x - 40, 18}, {c.x - 40, 58}, {c.x - 2, 58}, {c.x - 14, 38}};
+        for (auto* tail : {&left, &right}) {
+            r.StrokePolygon(*tail, 5, INK);
+            r.FillPolygon(*tail, H(0xB6BDCC));
+        }
+        Rect band{22, 4, c.x - 44, c.y - 14};
+        r.FillRoundedRect({band.x - 3, band.y - 3, band.width + 6, band.height + 6}, 12, INK);
+        r.FillRoundedRect(band, 9, Vertical(band.y, band.y + band.height, WHITE, H(0xDCE1EA)));
+        r.FillRoundedRect({band.x + 10, band.y + 5, band.width - 20, 6}, 3, H(0xFFFFFF, 0.7f));
+    });
+
+    // ---- Icons (white with a dark rim; 1×1) ----
+    Add("ui_icon_pause", Sized({1, 1}), [](Renderer& r, Vec2) {
+        InkedRoundRect(r, {17, 14, 11, 36}, 4);
+        InkedRoundRect(r, {36, 14, 11, 36}, 4);
+    });
+    Add("ui_icon_play", Sized({1, 1}), [](Renderer& r, Vec2) { InkedPolygon(r, {{22, 13}, {51, 32}, {22, 51}}); });
+    Add("ui_icon_close", Sized({1, 1}), [](Renderer& r, Vec2) {
+        InkedLine(r, {{18, 18}, {46, 46}}, 10);
+        InkedLine(r, {{46, 18}, {18, 46}}, 10);
+        r.DrawLine({18, 18}, {46, 46}, 10, WHITE);  // the first stroke's white over the second's rim
+    });
+    Add("ui_icon_arrow", Sized({1, 1}), [](Renderer& r, Vec2) {
+        InkedPolygon(r, {{12, 25}, {32, 25}, {32, 12}, {54, 32}, {32, 52}, {32, 39}, {12, 39}});
+    });
+    Add("ui_icon_home", Sized({1, 1}), [](Renderer& r, Vec2) {
+        InkedPolygon(r, {{32, 10}, {55, 31}, {48, 31}, {48, 53}, {37, 53}, {37, 40}, {27, 40}, {27, 53}, {16, 53},
+                         {16, 31}, {9, 31}});
+    });
+    Add("ui_icon_replay", Sized({1, 1}), [](Renderer& r, Vec2) {
+        std::vector<Vec2> arc;
+        for (int i = 0; i <= 24; ++i) {
+            float a = (-60 + 270.0f * float(i) / 24.0f) * DEG2RAD;
+            arc.push_back({32 + std::cos(a) * 17, 33 + std::sin(a) * 17});
+        }
+        InkedLine(r, arc, 8);
+        Vec2 end = arc.front();
+        InkedPolygon(r, {end + Vec2{-10, -8}, end + Vec2{9, -13}, end + Vec2{5, 7}}, 3.5f);
+    });
+    Add("ui_icon_sound", Sized({1, 1}), [](Renderer& r, Vec2) {
+        InkedPolygon(r, {{10, 25}, {20, 25}, {33, 13}, {33, 51}, {20, 39}, {10, 39}}, 4);
+        std::vector<Vec2> wave;
+        for (int i = 0; i <= 12; ++i) {
+            float a = (-50 + 100.0f * float(i) / 12.0f) * DEG2RAD;
+            wave.push_back({33 + std::cos(a) * 15, 32 + std::sin(a) * 15});
+        }
+        InkedLine(r, wave, 5, 3.5f);
+    });
+}
+
+}  // namespace Engine::UISprites
