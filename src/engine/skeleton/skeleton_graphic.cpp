@@ -93,21 +93,23 @@ float SkeletonGraphic::BodyRadiusFor(Rect r) {
     return RADIUS_SHARE * std::min(std::fabs(r.width), std::fabs(r.height));
 }
 
-Vec2 SkeletonGraphic::BodyCentreFor(Rect r) {
+Vec2 SkeletonGraphic::BodyCentreFor(Rect r, bool yUp) {
     const float radius = BodyRadiusFor(r);
-    return {r.x + r.width * 0.5f, r.y + r.height - GROUND_SHARE * std::fabs(r.height) - radius};
+    const float lift = GROUND_SHARE * std::fabs(r.height) + radius;
+    const float x = r.x + r.width * 0.5f;
+    return yUp ? Vec2{x, r.y + lift} : Vec2{x, r.y + r.height - lift};
 }
 
-void SkeletonGraphic::Draw(Renderer& renderer, Rect screenRect) {
+void SkeletonGraphic::Draw(Renderer& renderer, Rect rect, bool yUp) {
     if (!renderer.Draws() || color.a <= 0) return;
     EnsureBuilt();
-    const float radius = BodyRadiusFor(screenRect);
+    const float radius = BodyRadiusFor(rect);
     if (radius <= 0) return;
-    const Vec2 centre = BodyCentreFor(screenRect);
+    const Vec2 centre = BodyCentreFor(rect, yUp);
     const bool tinted = !(color == Color::White());
     if (tinted) renderer.PushTint(color);
     // Figure space is y-up with the body radius as unit.
-    renderer.PushTransform(Affine2D{radius, 0, 0, -radius, centre.x, centre.y});
+    renderer.PushTransform(Affine2D{radius, 0, 0, yUp ? radius : -radius, centre.x, centre.y});
     FigureFrame frame;
     frame.shadow = shadow;
     SkeletonPainter::Draw(renderer, _instance.skin(), _instance.Pose(), frame);

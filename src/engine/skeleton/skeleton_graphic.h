@@ -42,12 +42,12 @@ public:
 
     void Update() override;
 
-    // Draws the current pose into `screenRect` (output pixels, y down) with the renderer's current transform
-    // taken as pixel space.
-    void Draw(Renderer& renderer, Rect screenRect);
+    // Draws the current pose into `rect`, given in the renderer's current space: output pixels with y down
+    // (the default), or a canvas element's own y-up units when yUp is set (rect.y is then its lower edge).
+    void Draw(Renderer& renderer, Rect rect, bool yUp = false);
     // The body radius and centre Draw uses for a rectangle (layout, hit tests, tests).
-    static float BodyRadiusFor(Rect screenRect);
-    static Vec2 BodyCentreFor(Rect screenRect);
+    static float BodyRadiusFor(Rect rect);
+    static Vec2 BodyCentreFor(Rect rect, bool yUp = false);
 
 private:
     void EnsureBuilt();

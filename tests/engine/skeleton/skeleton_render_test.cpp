@@ -191,6 +191,14 @@ TEST_F(SkeletonComponentRenderTest, GraphicDrawsInsideItsRectangle) {
         EXPECT_NEAR(PixelAt(px, 300, x, y)[0], 0x8E, 3) << x << "," << y;
     }
     EXPECT_LT(SkeletonGraphic::BodyRadiusFor(slot), 50.0f);
+
+    // Drawn in a canvas element's y-up space, the same slot gives the same picture.
+    const auto flipped = Render(300, 200, [&](Renderer& r) {
+        r.PushTransform(Affine2D{1, 0, 0, -1, 0, 200});
+        graphic->Draw(r, Rect{slot.x, 200 - slot.y - slot.height, slot.width, slot.height}, true);
+        r.PopTransform();
+    });
+    EXPECT_LT(CountDifferent(px, flipped), 40);
 }
 
 // The skin sheets: every skin resting and celebrating, and a few balls through all their animations, at a
