@@ -344,6 +344,9 @@ void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& sce
             }
         }
     }
+    // Fields and references are wired before any Awake runs (a scene load already holds a scope; this one
+    // then merges into it).
+    Lifecycle::DeferScope defer;
     LoadOperation op;
     op.scene = &scene;
     LoadScope& scope = op.NewScope(nullptr);

@@ -204,3 +204,16 @@ TEST_F(SceneLoaderTest, LevelNamesMapToLevelFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderTest, LoadingAFileDirectlyAlsoWiresFieldsBeforeAwake) {
+    auto file = _dir.Write("scenes/direct.json", R"({"objects": [
+        {"id": "t", "name": "T", "components": [{"type": "Target"}]},
+        {"name": "S", "components": [{"type": "Sensor", "target": "t"}]}]})");
+    SceneLoader::LoadFile(file, SceneManager::ActiveScene());
+    auto* s = SceneManager::ActiveScene().Find("S")->GetComponent<Sensor>();
+    EXPECT_TRUE(s->targetSetAtAwake);
+}
+
+}  // namespace
