@@ -1,0 +1,125 @@
+#include "engine/services/ads/ad_worker.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace Engine {
+namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::chrono::steady_clock::time_point SteadyPoint(double seconds) {
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
+}  // namespace
+
+AdWorker::AdWorker(Pacing pacing) : _pacing(pacing), _thread([this] { Loop(); }) {}
+
+AdWorker::~AdWorker() {
+    std::vector<Job> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+        dropped.swap(_jobs);
+    }
+    _wake.notify_all();
+    _idle.notify_all();
+    if (_thread.joinable()) {
+        // A job that let go of the last owner of its own worker cannot wait for itself.
+        if (std::this_thread::get_id() == _thread.get_id()) {
+            _thread.detach();
+        } else {
+            _thread.join();
+        }
+    }
+    // Dropped jobs may own ads; they go after the thread is gone.
+    dropped.clear();
+}
+
+double AdWorker::Now() const {
+    std::lock_guard lock(_mutex);
+    return NowLocked();
+}
+
+double AdWorker::NowLocked() const { return _pacing == Pacing::RealTime ? SteadySeconds() : _released; }
+
+void AdWorker::Post(double delaySeconds, std::function<void()> job) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_stop) return;
+        _jobs.push_back({NowLocked() + std::max(0.0, delaySeconds), _nextSequence++, std::move(job)});
+    }
+    _wake.notify_all();
+}
+
+void AdWorker::Release(double now) {
+    std::unique_lock lock(_mutex);
+    if (_pacing == Pacing::Lockstep) {
+        _released = std::max(_released, now);
+        _wake.notify_all();
+    }
+    _idle.wait(lock, [this] { return _stop || (!_running && !AnyDueLocked()); });
+}
+
+size_t AdWorker::PendingCount() const {
+    std::lock_guard lock(_mutex);
+    return _jobs.size();
+}
+
+bool AdWorker::AnyDueLocked() const {
+    if (_jobs.empty()) return false;
+    return _jobs[EarliestLocked()].due <= NowLocked();
+}
+
+size_t AdWorker::EarliestLocked() const {
+    size_t best = 0;
+    for (size_t i = 1; i < _jobs.size(); ++i) {
+        const Job& a = _jobs[i];
+        const Job& b = _jobs[best];
+        if (a.due < b.due || (a.due == b.due && a.sequence < b.sequence)) best = i;
+    }
+    return best;
+}
+
+void AdWorker::Loop() {
+    std::unique_lock lock(_mutex);
+    while (!_stop) {
+        if (_jobs.empty()) {
+            _wake.wait(lock);
+            continue;
+        }
+        const size_t next = EarliestLocked();
+        if (_jobs[next].due > NowLocked()) {
+            if (_pacing == Pacing::RealTime) {
+                _wake.wait_until(lock, SteadyPoint(_jobs[next].due));
+            } else {
+                _wake.wait(lock);
+            }
+            continue;
+        }
+        Job job = std::move(_jobs[next]);
+        _jobs.erase(_jobs.begin() + static_cast<std::ptrdiff_t>(next));
+        _running = true;
+        lock.unlock();
+        try {
+            job.work();
+        } catch (const std::exception& e) {
+            spdlog::error("ads: a background job failed: {}", e.what());
+        } catch (...) {
+            spdlog::error("ads: a background job failed");
+        }
+        job.work = nullptr;  // whatever the job held goes here, on the worker, outside the lock
+        lock.lock();
+        _running = false;
+        _idle.notify_all();
+    }
+}
+
+}  // namespace Engine
