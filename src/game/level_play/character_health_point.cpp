@@ -36,23 +36,24 @@ void CharacterHealthPoint::ShowDeath() {
     if (CharacterController* c = controller()) c->HideBall(true);
 }
 
-Engine::Task CharacterHealthPoint::HideAfterDieAnim() {
+Engine::Task CharacterHealthPoint::HideAfterDieAnim(uint64_t death) {
     co_await Engine::Delay(HIDE_DELAY_AFTER_DIE_ANIM);
-    ShowDeath();
+    if (_isDie && death == _deaths) ShowDeath();
 }
 
 void CharacterHealthPoint::Die() {
     _isDie = true;
+    const uint64_t death = ++_deaths;
     CharacterController* c = controller();
     if (!diesSounds.empty()) {
         PlayRandom(diesSounds);
         if (c) {
             Engine::Ref<CharacterHealthPoint> self = SelfRef<CharacterHealthPoint>();
-            c->PlayDie([self] {
-                if (CharacterHealthPoint* hp = self.Get()) hp->HideAfterDieAnim().BindTo(*hp);
+            c->PlayDie([self, death] {
+                if (CharacterHealthPoint* hp = self.Get()) hp->HideAfterDieAnim(death).BindTo(*hp);
             });
         } else {
-            HideAfterDieAnim().BindTo(*this);
+            HideAfterDieAnim(death).BindTo(*this);
         }
     } else {
         ShowDeath();

@@ -54,12 +54,14 @@ public:
 private:
     void ShowDeath();
     void RevivalStep();
-    Engine::Task HideAfterDieAnim();
+    Engine::Task HideAfterDieAnim(uint64_t death);
     void PlayRandom(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips);
 
     int32_t _currentHp = 0;
     Engine::Ref<CheckPoint> _reviveCheckPoint;
     bool _isDie = false;
+    // Counts deaths, so a hide still pending from an earlier death never hides a revived ball.
+    uint64_t _deaths = 0;
     Engine::Ref<CharacterController> _controller;
 };
 

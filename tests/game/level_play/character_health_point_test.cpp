@@ -77,6 +77,18 @@ TEST_F(HealthTest, WithDeathSoundsTheBallStaysVisibleForItsDeathAnimationAndHalf
     EXPECT_FALSE(b.marker->activeSelf());
 }
 
+TEST_F(HealthTest, ABallRevivedBeforeItsDeathWasShownStaysVisible) {
+    Ball b = BallOnFloor();
+    CheckPoint* cp = MakeCheckPoint({5, 2});
+    Frames(2);
+    b.controller->Damage(cp, {}, 1);
+    Frames(55);  // the death animation is over; the hide is half a second away
+    b.controller->Revive({});
+    Frames(60);
+    EXPECT_TRUE(b.visible());
+    EXPECT_FALSE(b.dieEffect->activeSelf());
+}
+
 TEST_F(HealthTest, WithoutDeathSoundsTheBallDisappearsAtOnce) {
     Ball b = BallOnFloor("Red", 0, {.withDeathSounds = false});
     CheckPoint* cp = MakeCheckPoint({5, 2});
