@@ -2,7 +2,7 @@
 // Button: a control that reports clicks (press and release on the button), and for hold controls the press
 // itself and its release: onPress fires when the first pointer goes down on it, onRelease when the last one
 // lets go (wherever it is released, and also if the button is hidden or disabled while held, so a held
-// direction is never left stuck).
+// direction is never left stuck; a button destroyed with its scene raises nothing).
 #include "engine/core/event.h"
 #include "engine/ui/selectable.h"
 

@@ -64,7 +64,7 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 std::vector<GameObject*> PointerEventData::hovered() const {
     std::vector<GameObject*> out;
     for (auto& h : _hovered) {
-        if (GameObject* o = h.Get()) out.push_back(o);
+        if (GameObject* o = h.object.Get()) out.push_back(o);
     }
     return out;
 }
@@ -77,12 +77,16 @@ bool PointerEventData::LocalPosition(const RectTransform& rect, Vec2& local) con
 
 struct EventRouting {
 
+static void Exit(PointerEventData& d, const PointerEventData::Hover& h) {
+    if (h.entered) Execute<IPointerExitHandler>(h.object.Get(), d, &IPointerExitHandler::OnPointerExit, Side::Release);
+}
+
 static void HandleEnterExit(PointerEventData& d, GameObject* target) {
     GameObject* old = d._pointerEnter.Get();
     if (!target || !old) {
         auto hovered = d._hovered;
         d._hovered.clear();
-        for (auto& h : hovered) Execute<IPointerExitHandler>(h.Get(), d, &IPointerExitHandler::OnPointerExit, Side::Release);
+        for (auto& h : hovered) Exit(d, h);
         if (!target) {
             d._pointerEnter.Reset();
             return;
@@ -92,16 +96,20 @@ static void HandleEnterExit(PointerEventData& d, GameObject* target) {
     GameObject* common = CommonRoot(old, target);
     if (old) {
         for (GameObject* t = old; t && t != common; t = t->parent()) {
-            Execute<IPointerExitHandler>(t, d, &IPointerExitHandler::OnPointerExit, Side::Release);
             auto& hv = d._hovered;
-            hv.erase(std::remove_if(hv.begin(), hv.end(), [t](const Ref<GameObject>& h) { return h.IsEmpty() || h.Get() == t; }),
-                     hv.end());
+            auto it = std::find_if(hv.begin(), hv.end(), [t](const auto& h) { return h.object.Get() == t; });
+            if (it == hv.end()) continue;
+            auto h = *it;
+            hv.erase(it);
+            Exit(d, h);
         }
+        auto& hv = d._hovered;
+        hv.erase(std::remove_if(hv.begin(), hv.end(), [](const auto& h) { return h.object.IsEmpty(); }), hv.end());
     }
     d._pointerEnter = RefOf(target);
     for (GameObject* t = target; t && t != common; t = t->parent()) {
-        Execute<IPointerEnterHandler>(t, d, &IPointerEnterHandler::OnPointerEnter, Side::Press);
-        d._hovered.push_back(RefOf(t));
+        bool entered = Execute<IPointerEnterHandler>(t, d, &IPointerEnterHandler::OnPointerEnter, Side::Press);
+        d._hovered.push_back({RefOf(t), entered});
     }
 }
 

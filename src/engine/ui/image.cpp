@@ -71,6 +71,11 @@ Insets ScaledBorder(const Sprite& s, float multiplier, const Rect& r) {
     return out;
 }
 
+bool HasBorder(const Sprite& s) {
+    const Insets& b = s.info().border;
+    return b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0;
+}
+
 }  // namespace
 
 std::string Image::TypeName() const { return "Image"; }
@@ -217,6 +222,11 @@ void Image::Draw(UIDrawContext& ctx) {
         }
         if (!tex) {
             rd.FillRect(dst, c);
+        } else if (HasBorder(*s)) {
+            // A sliced bar keeps its rounded ends: drawn whole, cut at the fill edge.
+            rd.PushClip(dst);
+            rd.DrawNineSlice(*tex, r, s->uvBorder(), ScaledBorder(*s, pixelsPerUnitMultiplier, r), c);
+            rd.PopClip();
         } else {
             TextureDrawOptions o;
             o.color = c;

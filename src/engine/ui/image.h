@@ -4,8 +4,9 @@
 //   Sliced  — corners kept at the sprite's border size (× pixelsPerUnitMultiplier), edges and middle stretched:
 //             panels and buttons of any size;
 //   Tiled   — repeated at the sprite's natural size from the top-left corner;
-//   Filled  — only part of it shown, `fillAmount` 0..1: a bar filling horizontally or vertically, or a radial
-//             wedge for timers and badges (with no sprite, a radial fill is a pie of the inscribed circle).
+//   Filled  — only part of it shown, `fillAmount` 0..1: a bar filling horizontally or vertically (a sprite with
+//             a border is drawn sliced and cut at the fill edge, so a capsule bar keeps its round ends), or a
+//             radial wedge for timers and badges (with no sprite, a pie of the inscribed circle).
 // A sprite's natural size in canvas units is its world size × 64 × pixelsPerUnitMultiplier. `grayscale`
 // draws the sprite in shades of grey (locked items), keeping its alpha.
 #include <string>

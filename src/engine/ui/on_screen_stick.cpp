@@ -1,6 +1,7 @@
 #include "engine/ui/on_screen_stick.h"
 
 #include "engine/content/component_registry.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine {
@@ -40,7 +41,12 @@ void OnScreenStick::OnPointerUp(PointerEventData& e) {
 }
 
 void OnScreenStick::OnDisable() {
-    if (isHeld()) Release();
+    if (!isHeld()) return;
+    if (gameObject().IsPendingDestroy()) {
+        _pointerId = NO_POINTER;  // going away with its scene: nobody to tell
+        return;
+    }
+    Release();
 }
 
 void OnScreenStick::Move(PointerEventData& e) {

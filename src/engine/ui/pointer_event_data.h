@@ -74,7 +74,11 @@ private:
     friend class EventSystem;
     friend struct EventRouting;
     Ref<GameObject> _pointerEnter, _pointerPress, _rawPointerPress, _pointerDrag, _lastPress;
-    std::vector<Ref<GameObject>> _hovered;
+    struct Hover {
+        Ref<GameObject> object;
+        bool entered = false;  // its handlers heard the enter (and so will hear the exit)
+    };
+    std::vector<Hover> _hovered;
     bool _used = false;
 };
 

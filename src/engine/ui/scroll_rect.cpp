@@ -109,8 +109,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* c = content.Get();
     if (!c || _dragging) return;
+    // Measured from where the finger went down, so the content stays under it past the drag threshold.
     Vec2 local;
-    if (!Viewport().ScreenPointToLocal(e.position, local)) return;
+    if (!Viewport().ScreenPointToLocal(e.pressPosition, local)) return;
     _dragging = true;
     _dragPointer = e.pointerId;
     _pointerStartLocal = local;

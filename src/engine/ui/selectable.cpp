@@ -18,7 +18,9 @@ void Selectable::OnDisable() {
     _inside.clear();
     bool held = !_down.empty();
     _down.clear();
-    if (held) OnAllReleased();
+    // Hidden while held: report the release. Not while the object is being destroyed (a scene closing),
+    // when the listeners' own objects may already be gone.
+    if (held && !gameObject().IsPendingDestroy()) OnAllReleased();
     _state = SelectionState::Normal;
     if (Graphic* g = TargetGraphic(); g && transition == SelectionTransition::ColorTint) {
         g->CrossFadeColor(colors.normalColor, 0, true);

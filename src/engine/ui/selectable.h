@@ -65,7 +65,8 @@ protected:
     // Re-evaluates the state and runs the transition (instant skips the fade).
     void RefreshState(bool instant = false);
     virtual void DoStateTransition(SelectionState state, bool instant);
-    // Called when the last holding pointer lets go (released, or the control was hidden).
+    // Called when the last holding pointer lets go (released, or the control was hidden; not when it is
+    // destroyed).
     virtual void OnAllReleased() {}
     const std::set<int>& pointersDown() const { return _down; }
 
