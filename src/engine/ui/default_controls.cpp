@@ -114,7 +114,7 @@ Button& IconButton(GameObject& parent, const std::string& icon, Color color, flo
     return *b;
 }
 
-Toggle& CheckToggle(GameObject& parent, const std::string& label, bool isOn, float boxSize) {
+Toggle& CheckToggle(GameObject& parent, const std::string& label, bool isOn, float boxSize, Color labelColor) {
     UISprites::EnsureRegistered();
     RectTransform& rt = Element("Toggle", parent, {boxSize * 5, boxSize});
     Toggle* toggle = rt.gameObject().AddComponent<Toggle>();
@@ -129,11 +129,16 @@ Toggle& CheckToggle(GameObject& parent, const std::string& label, bool isOn, flo
     Image* checkImg = check.gameObject().AddComponent<Image>("ui_check");
     checkImg->color = Colors::GREEN;
     checkImg->raycastTarget = false;
-    Text& t = Label(rt.gameObject(), label, boxSize * 0.55f, {boxSize * 3.8f, boxSize});
+    Text& t = Label(rt.gameObject(), label, boxSize * 0.55f, {boxSize * 3.8f, boxSize}, labelColor);
+    if (0.299f * labelColor.r + 0.587f * labelColor.g + 0.114f * labelColor.b < 0.5f) {
+        t.outlineWidth = 0;  // dark text on a pale panel needs no outline
+        t.shadow = false;
+    }
     t.alignment = TextAlignment::MiddleLeft;
     t.rectTransform().SetAnchors({0, 0.5f}, {0, 0.5f});
     t.rectTransform().pivot = {0, 0.5f};
     t.rectTransform().anchoredPosition = {boxSize * 1.25f, 0};
+    t.raycastTarget = true;  // the whole row is tappable, not just the box
     toggle->targetGraphic = boxImg->SelfRef<Graphic>();
     toggle->graphic = checkImg->SelfRef<Graphic>();
     toggle->SetIsOnWithoutNotify(isOn);
@@ -171,7 +176,7 @@ Slider& HorizontalSlider(GameObject& parent, Vec2 size, float value, Color fill)
     UISprites::EnsureRegistered();
     RectTransform& rt = Element("Slider", parent, size);
     Slider* slider = rt.gameObject().AddComponent<Slider>();
-    float k = size.y / 32.0f;  // the groove sprite is 32 layout units high
+    float k = size.y / 40.0f;  // the groove sprite is 40 layout units high
     Image* track = rt.gameObject().AddComponent<Image>("ui_track");
     track->type = ImageType::Sliced;
     track->pixelsPerUnitMultiplier = k;
@@ -236,12 +241,13 @@ Image& FilledBar(GameObject& parent, Vec2 size, float amount, Color color) {
     RectTransform& rt = Element("Bar", parent, size);
     Image* track = rt.gameObject().AddComponent<Image>("ui_track");
     track->type = ImageType::Sliced;
-    track->pixelsPerUnitMultiplier = size.y / 32.0f;
+    track->pixelsPerUnitMultiplier = size.y / 40.0f;
     track->color = Colors::TRACK;
     RectTransform& fillRt = Element("Fill", rt.gameObject(), {0, 0});
     fillRt.Stretch(size.y * 0.12f, size.y * 0.12f, size.y * 0.12f, size.y * 0.12f);
     Image* fill = fillRt.gameObject().AddComponent<Image>("ui_bar");
     fill->type = ImageType::Filled;
+    fill->pixelsPerUnitMultiplier = size.y * 0.76f / 40.0f;
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = amount;
     fill->color = color;

@@ -49,8 +49,9 @@ Button& TextButton(GameObject& parent, const std::string& label, Color color = C
 // A round button with an icon sprite (ui_icon_pause, ui_icon_arrow, ...).
 Button& IconButton(GameObject& parent, const std::string& icon, Color color = Colors::BLUE, float diameter = 140,
                    float iconRotation = 0);
-// A check box with a label to its right.
-Toggle& CheckToggle(GameObject& parent, const std::string& label, bool isOn, float boxSize = 80);
+// A check box with a label to its right (dark labels for pale panels; light ones get an outline).
+Toggle& CheckToggle(GameObject& parent, const std::string& label, bool isOn, float boxSize = 80,
+                    Color labelColor = Colors::INK);
 // A tab of a set (on: filled colour; off: pale), joined to the group.
 Toggle& Tab(GameObject& parent, const std::string& label, ToggleGroup& group, Color color = Colors::BLUE,
             Vec2 size = {260, 96});

@@ -264,7 +264,7 @@ TWINROLL_COMPONENT(Image, "Image") {
     EnumNames<FillMethod>::Set({{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
     Graphic::RegisterGraphicFields<Image>(r);
     r.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in content
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)

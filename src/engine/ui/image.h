@@ -8,7 +8,8 @@
 //             a border is drawn sliced and cut at the fill edge, so a capsule bar keeps its round ends), or a
 //             radial wedge for timers and badges (with no sprite, a pie of the inscribed circle).
 // A sprite's natural size in canvas units is its world size × 64 × pixelsPerUnitMultiplier. `grayscale`
-// draws the sprite in shades of grey (locked items), keeping its alpha.
+// draws the sprite in shades of grey (locked items), keeping its alpha. In content files the type is the field
+// "imageType" ("type" names the component).
 #include <string>
 
 #include "engine/ui/graphic.h"

@@ -67,15 +67,17 @@ void EnsureRegistered() {
         r.FillEllipse(m - Vec2{0, 12}, {13, 6}, H(0xFFFFFF, 0.8f));
     });
 
-    Add("ui_track", Sized({2, 0.5f}, {0.25f, 0.25f, 0.25f, 0.25f}), [](Renderer& r, Vec2 c) {
-        r.FillRoundedRect({1, 1, c.x - 2, c.y - 2}, (c.y - 2) * 0.5f, INK);
-        r.FillRoundedRect({4, 4, c.x - 8, c.y - 8}, (c.y - 8) * 0.5f, Vertical(4, c.y - 4, H(0xA9B1C3), H(0xE3E7EF)));
+    // Grooves and bars: 128×40 with rounded ends of radius 16 and an 8-unit strip between the borders, so
+    // sliced they stretch to any length and height with the ends kept round.
+    Add("ui_track", Sized({2, 0.625f}, {0.25f, 0.25f, 0.25f, 0.25f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({1, 1, c.x - 2, c.y - 2}, 15, INK);
+        r.FillRoundedRect({4, 4, c.x - 8, c.y - 8}, 12, Vertical(4, c.y - 4, H(0xA9B1C3), H(0xE3E7EF)));
     });
 
-    Add("ui_bar", Sized({2, 0.5f}, {0.25f, 0.25f, 0.25f, 0.25f}), [](Renderer& r, Vec2 c) {
-        r.FillRoundedRect({1, 1, c.x - 2, c.y - 2}, (c.y - 2) * 0.5f, INK);
-        r.FillRoundedRect({4, 4, c.x - 8, c.y - 8}, (c.y - 8) * 0.5f, Vertical(4, c.y - 4, WHITE, H(0xC9D0DC)));
-        r.FillRoundedRect({12, 7, c.x - 24, 6}, 3, H(0xFFFFFF, 0.75f));
+    Add("ui_bar", Sized({2, 0.625f}, {0.25f, 0.25f, 0.25f, 0.25f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({1, 1, c.x - 2, c.y - 2}, 15, INK);
+        r.FillRoundedRect({4, 4, c.x - 8, c.y - 8}, 12, Vertical(4, c.y - 4, WHITE, H(0xC9D0DC)));
+        r.FillRoundedRect({12, 7, c.x - 24, 7}, 3.5f, H(0xFFFFFF, 0.75f));
     });
 
     Add("ui_checkbox", Sized({1, 1}, {0.3f, 0.3f, 0.3f, 0.3f}), [](Renderer& r, Vec2 c) {
