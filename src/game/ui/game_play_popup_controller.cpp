@@ -1,0 +1,38 @@
+#include "game/ui/game_play_popup_controller.h"
+
+#include "game/services/net_work_helper.h"
+#include "game/ui/notification_in_game.h"
+
+namespace UIController {
+
+using Vantor::PopUpController::NotificationInGame;
+using Vantor::Services::Ad::NetWorkHelper;
+
+void GamePlayPopupController::Awake() {
+    UIBehaviour::Awake();
+    if (_instance.Get()) return;
+    _instance = SelfRef<GamePlayPopupController>();
+    NetWorkHelper::SetGameNoticeHook([](const std::string& body) {
+        if (GamePlayPopupController* registry = Instance()) registry->ShowNotificationText(body);
+    });
+}
+
+void GamePlayPopupController::OnDestroy() {
+    if (_instance.Get() != this) return;
+    _instance.Reset();
+    NetWorkHelper::SetGameNoticeHook({});
+}
+
+void GamePlayPopupController::ShowNotificationText(const std::string& description) {
+    ShowPopup(notificationInGame.Get(), "notificationInGame", false,
+              [&](NotificationInGame& popup) { popup.Initialized(description); });
+}
+
+}  // namespace UIController
+
+TWINROLL_COMPONENT(UIController::GamePlayPopupController, "GamePlayPopupController") {
+    using UIController::GamePlayPopupController;
+    GamePlayPopupController::RegisterFields(r);
+    r.Field("notificationInGame", &GamePlayPopupController::notificationInGame)
+        .Method("ShowNotificationText", &GamePlayPopupController::ShowNotificationText);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// GamePlayPopupController: the popup registry of a level scene (pause, lose and the in-level notice). Its
+// Show operations have no guard: showing a popup that is already open shows it again and pushes it a second
+// time. It also routes the ad service's in-level notices to ShowNotificationText.
+#include <string>
+
+#include "engine/core/ref.h"
+#include "game/ui/popup_controller.h"
+
+namespace Vantor::PopUpController {
+class NotificationInGame;
+}
+
+namespace UIController {
+
+class GamePlayPopupController : public Vantor::PopUpController::PopupController {
+public:
+    Engine::Ref<Vantor::PopUpController::NotificationInGame> notificationInGame;
+
+    // The level's registry while its scene lives, else null.
+    static GamePlayPopupController* Instance() { return _instance.Get(); }
+
+    void ShowNotificationText(const std::string& description);
+
+    void Awake() override;
+    void OnDestroy() override;
+    std::string TypeName() const override { return "GamePlayPopupController"; }
+
+private:
+    static inline Engine::Ref<GamePlayPopupController> _instance;
+};
+
+}  // namespace UIController

@@ -1,0 +1,40 @@
+#pragma once
+// NotificationInGame: the one-line notice of a level ("Ads is still coming..."). Once its show animation has
+// finished it stays for stayDuration seconds of game time, counted frame by frame, and closes itself. The
+// wait follows the time scale: a notice shown while the level is paused stays until play resumes.
+#include <string>
+
+#include "engine/core/ref.h"
+#include "game/ui/base_popup.h"
+
+namespace Engine {
+class Text;
+}
+
+namespace Vantor::PopUpController {
+
+class NotificationInGame : public BasePopup {
+public:
+    Engine::Ref<Engine::Text> descriptionTxt;
+    float stayDuration = 2.0f;
+
+    void Initialized(const std::string& description);
+
+    // Seconds of game time left before it closes itself; negative while it is not waiting.
+    float remainingStay() const { return _waiting ? stayDuration - _stayed : -1.0f; }
+
+    void Update() override;
+    void OnDisable() override;
+    std::string TypeName() const override { return "NotificationInGame"; }
+
+private:
+    void RegisterEvent();
+    void OnStart();
+    void OnClose();
+
+    bool _isInit = false;
+    bool _waiting = false;
+    float _stayed = 0;
+};
+
+}  // namespace Vantor::PopUpController
