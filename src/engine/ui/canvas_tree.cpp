@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -109,6 +110,10 @@ void DrawNode(GameObject& o, const Branch& parent, bool isCanvasObject, Renderer
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && !g->IsDestroyed() && g->isActiveAndEnabled()) g->Draw(ctx);
+    }
+    // Ball figures on menu screens draw in their element's rectangle, after its graphics.
+    for (auto* figure : o.GetComponents<SkeletonGraphic>()) {
+        if (figure->isActiveAndEnabled() && b.hasRect) figure->Draw(r, b.rect, true);
     }
     if (UIElementDrawers::Any()) UIElementDrawers::Run(o, ctx);
     r.PopTint();

@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the walk over a canvas's tree shared by drawing and pointer hits. Both visit the same elements
 // in the same order (parent before children, siblings in order, nested canvases left to their own layer),
-// so what is drawn on top is what pointers find first.
+// so what is drawn on top is what pointers find first. Skeleton figures (SkeletonGraphic) on an element draw in
+// its rectangle after its graphics.
 #include <vector>
 
 #include "engine/core/math.h"

@@ -30,9 +30,6 @@ struct State {
     bool enabled = true;
     float dragThreshold = 10;  // pixels of a 1080-pixel-high screen
     std::map<int, PointerEventData> pointers;
-    bool mouseKnown = false;   // the mouse has moved since start: it hovers
-    bool mouseInit = false;
-    Vec2 lastMouse;
 };
 
 State& S() {
@@ -209,6 +206,9 @@ void EventSystem::Install() {
     auto& s = S();
     if (s.installed) return;
     s.installed = true;
+    // Routing reads this frame's input, so input must be applied first: phase handlers run in the order they
+    // were added. Installing input headless here is what the game does anyway; a window switches it later.
+    if (!Input::IsInstalled()) Input::Install(false);
     Application::AddPhaseHandler(FramePhase::Input, [] { Process(); });
 }
 
@@ -274,13 +274,10 @@ void EventSystem::Process() {
     if (s.pointers.empty() && Canvas::ActiveCanvases().empty()) return;
     Canvas::ForceUpdateCanvases();
 
+    // A window always has a mouse that hovers. Headless runs only have the mouse scripts move; one resting at
+    // the origin (where input starts and resets) is taken as absent.
     Vec2 mouse = Input::mousePosition();
-    if (!s.mouseInit) {
-        s.mouseInit = true;
-        s.lastMouse = mouse;
-    }
-    if (!(mouse == s.lastMouse) || Input::IsWindowed()) s.mouseKnown = true;
-    s.lastMouse = mouse;
+    const bool mouseKnown = Input::IsWindowed() || !(mouse == Vec2{});
 
     std::set<int> seen;
     // Copied: handlers may hide canvases or change input state, never the list we walk.
@@ -302,14 +299,14 @@ void EventSystem::Process() {
         if (ending) {
             if (d.pressed) EventRouting::Release(d, current, p.phase == PointerPhase::Canceled);
             // A lifted finger leaves whatever it was over; the mouse stays and hovers on.
-            if (!p.isMouse() || !s.mouseKnown) {
+            if (!p.isMouse() || !mouseKnown) {
                 EventRouting::HandleEnterExit(d, nullptr);
                 s.pointers.erase(p.id);
             }
         }
     }
 
-    if (!seen.count(MOUSE_POINTER_ID) && s.mouseKnown) {
+    if (!seen.count(MOUSE_POINTER_ID) && mouseKnown) {
         seen.insert(MOUSE_POINTER_ID);
         bool isNew = s.pointers.find(MOUSE_POINTER_ID) == s.pointers.end();
         PointerEventData& d = s.pointers[MOUSE_POINTER_ID];

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/render/graphics.h"
+#include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/default_controls.h"
@@ -363,6 +364,33 @@ TEST_F(UIRenderingTest, LevelControlsFixture) {
     auto tailSide = At({l.x + l.width * 0.85f, l.y + l.height * 0.28f});
     EXPECT_GT(tipSide.r, 235) << Describe(tipSide);
     EXPECT_LT(tailSide.r, 200) << Describe(tailSide);
+}
+
+TEST_F(UIRenderingTest, BallFiguresDrawInTheirElementAndFadeWithIt) {
+    Backdrop();
+    Canvas& canvas = MakeCanvas();
+    RectTransform& slot = RectTransform::Create("Blue Ball", &canvas.gameObject());
+    slot.anchoredPosition = {-300, 0};
+    slot.sizeDelta = {300, 300};
+    auto* figure = slot.gameObject().AddComponent<SkeletonGraphic>();
+    figure->skeletonDataFile = "skeleton/ball.json";
+    figure->initialSkinName = "0_2";
+    figure->startingAnimation = "idle";
+    figure->Rebuild();
+    Render();
+    Rect r = slot.ScreenRect();
+    int blue = 0;
+    for (float y = r.y; y < r.y + r.height; y += 2) {
+        for (float x = r.x; x < r.x + r.width; x += 2) {
+            auto px = At({x, y});
+            blue += px.b > px.r + 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 200);
+    EXPECT_TRUE(Near(At(P(300, 0)), BLACK));  // nothing outside its element
+    slot.gameObject().AddComponent<CanvasGroup>()->alpha = 0;
+    Render();
+    EXPECT_TRUE(Near(At(r.Center()), BLACK));
 }
 
 }  // namespace
