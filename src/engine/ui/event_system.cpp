@@ -30,6 +30,8 @@ struct State {
     bool enabled = true;
     float dragThreshold = 10;  // pixels of a 1080-pixel-high screen
     std::map<int, PointerEventData> pointers;
+    bool processing = false;      // inside Process: handlers are running
+    bool releaseRequested = false;
 };
 
 State& S() {
@@ -259,6 +261,11 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) {
 
 void EventSystem::ReleaseAll() {
     auto& s = S();
+    if (s.processing) {
+        // Asked by a handler (a button that switches input off): the pointer being routed is still in use.
+        s.releaseRequested = true;
+        return;
+    }
     auto ids = std::vector<int>();
     for (auto& [id, d] : s.pointers) ids.push_back(id);
     for (int id : ids) {
@@ -270,8 +277,20 @@ void EventSystem::ReleaseAll() {
 
 void EventSystem::Process() {
     auto& s = S();
-    if (!s.enabled) return;
+    if (!s.enabled || s.processing) return;
     if (s.pointers.empty() && Canvas::ActiveCanvases().empty()) return;
+    s.processing = true;
+    s.releaseRequested = false;
+    Route();
+    s.processing = false;
+    if (s.releaseRequested || !s.enabled) {
+        s.releaseRequested = false;
+        ReleaseAll();
+    }
+}
+
+void EventSystem::Route() {
+    auto& s = S();
     Canvas::ForceUpdateCanvases();
 
     // A window always has a mouse that hovers. Headless runs only have the mouse scripts move; one resting at
@@ -283,6 +302,7 @@ void EventSystem::Process() {
     // Copied: handlers may hide canvases or change input state, never the list we walk.
     std::vector<Pointer> touches = Input::touches();
     for (const Pointer& p : touches) {
+        if (!s.enabled || s.releaseRequested) return;
         seen.insert(p.id);
         bool isNew = s.pointers.find(p.id) == s.pointers.end();
         PointerEventData& d = s.pointers[p.id];
@@ -306,6 +326,7 @@ void EventSystem::Process() {
         }
     }
 
+    if (!s.enabled || s.releaseRequested) return;
     if (!seen.count(MOUSE_POINTER_ID) && mouseKnown) {
         seen.insert(MOUSE_POINTER_ID);
         bool isNew = s.pointers.find(MOUSE_POINTER_ID) == s.pointers.end();

@@ -47,8 +47,12 @@ public:
 
     // One routing pass (the installed phase handler calls it every frame).
     static void Process();
-    // Releases every pointer (up, end of drag, exit) without clicks and forgets them.
+    // Releases every pointer (up, end of drag, exit) without clicks and forgets them. Called from a handler,
+    // it happens once the current pass is over.
     static void ReleaseAll();
+
+private:
+    static void Route();
 };
 
 }  // namespace Engine

@@ -404,4 +404,29 @@ TEST_F(EventSystemTest, InputResetLetsGoOfEverything) {
     EXPECT_EQ(right->currentState(), SelectionState::Normal);
 }
 
+TEST_F(EventSystemTest, AHandlerCanSwitchRoutingOffMidPass) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& holdRt = MakeBox("Hold", canvas.gameObject(), {-300, 0}, {200, 200});
+    RectTransform& offRt = MakeBox("Off", canvas.gameObject(), {300, 0}, {200, 200});
+    auto* hold = holdRt.gameObject().AddComponent<Button>();
+    auto* off = offRt.gameObject().AddComponent<Button>();
+    int releases = 0;
+    hold->onRelease.AddListener([&] { ++releases; });
+    off->onPress.AddListener([] { EventSystem::SetEnabled(false); });
+    Frames(1);
+    Down(0, Center(holdRt));
+    Frames(1);
+    Down(1, Center(offRt));
+    Frames(1);
+    EXPECT_FALSE(EventSystem::enabled());
+    EXPECT_EQ(releases, 1);  // everything held was let go once the pass ended
+    EXPECT_EQ(EventSystem::GetPointerData(0), nullptr);
+    Up(0, Center(holdRt));
+    Up(1, Center(offRt));
+    Frames(1);
+    EventSystem::SetEnabled(true);
+    Tap(0, Center(holdRt));
+    EXPECT_EQ(releases, 2);
+}
+
 }  // namespace

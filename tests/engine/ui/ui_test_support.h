@@ -3,6 +3,7 @@
 // nothing, or offscreen for pixel checks), plus helpers to build elements and drive fingers and the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Engine::Input::Install(false);
+        Engine::EventSystem::SetEnabled(true);
+        Engine::EventSystem::SetDragThreshold(10);
         UseScreen(1920, 1080);
     }
     void TearDown() override {
