@@ -57,8 +57,9 @@ private:
     float _fadeAlpha = 1;
 };
 
-// Hooks that let other modules draw inside UI elements that are not Graphics (a skeleton figure on a menu
-// screen): called for every active element of a canvas in tree order, with its screen matrix and rectangle.
+// Hooks that let other modules draw inside UI elements that are not Graphics (skeleton figures are drawn by
+// the canvas itself): called for every active element of a canvas in tree order, after its graphics, with
+// the renderer in the element's local space.
 class UIElementDrawers {
 public:
     using Drawer = std::function<void(GameObject& element, UIDrawContext& context)>;
