@@ -2,7 +2,7 @@
 // A folder under the system temp dir that is removed again when the test ends.
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <cstdlib>
 #include <string>
 
 namespace TestSupport {
@@ -10,9 +10,8 @@ namespace TestSupport {
 class TempDir {
 public:
     TempDir() {
-        std::random_device rd;
-        _path = std::filesystem::temp_directory_path() / ("twinroll-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "twinroll-test-XXXXXX").string();
+        _path = mkdtemp(pattern.data());
     }
     ~TempDir() {
         std::error_code ec;

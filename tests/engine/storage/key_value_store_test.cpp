@@ -4,14 +4,14 @@
 
 #include <fstream>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using Engine::KeyValueStore;
 using Engine::StorageError;
 
 TEST(KeyValueStoreTest, SetGetHasRemove) {
-    TempDir dir;
-    KeyValueStore store(dir.path / "save.db");
+    TestSupport::TempDir dir;
+    KeyValueStore store(dir.path() / "save.db");
     EXPECT_FALSE(store.Get("user_info"));
     EXPECT_FALSE(store.Has("user_info"));
     store.Set("user_info", "{\"coin\":1}");
@@ -24,8 +24,8 @@ TEST(KeyValueStoreTest, SetGetHasRemove) {
 }
 
 TEST(KeyValueStoreTest, KeysAndValuesAreDataNeverSql) {
-    TempDir dir;
-    KeyValueStore store(dir.path / "save.db");
+    TestSupport::TempDir dir;
+    KeyValueStore store(dir.path() / "save.db");
     const std::string hostile = "x'); DROP TABLE store; --";
     const std::string binaryish = std::string("a\0b\"'\n", 6) + "\xF0\x9F\x8E\xB2";
     store.Set(hostile, binaryish);
@@ -36,8 +36,8 @@ TEST(KeyValueStoreTest, KeysAndValuesAreDataNeverSql) {
 }
 
 TEST(KeyValueStoreTest, KeysByPrefixInByteOrder) {
-    TempDir dir;
-    KeyValueStore store(dir.path / "save.db");
+    TestSupport::TempDir dir;
+    KeyValueStore store(dir.path() / "save.db");
     for (const char* key : {"user_info", "user_info.damaged.2026-01-02T00:00:00", "user_info.damaged.2026-01-01T00:00:00",
                             "user_infx", "sfx", "user_info.damaged"}) {
         store.Set(key, "v");
@@ -51,20 +51,20 @@ TEST(KeyValueStoreTest, KeysByPrefixInByteOrder) {
 }
 
 TEST(KeyValueStoreTest, ValuesSurviveReopening) {
-    TempDir dir;
+    TestSupport::TempDir dir;
     {
-        KeyValueStore store(dir.path / "save.db");
+        KeyValueStore store(dir.path() / "save.db");
         store.Set("user_info", "kept");
         store.Apply({{"a", "1"}, {"b", "2"}});
     }
-    KeyValueStore reopened(dir.path / "save.db");
+    KeyValueStore reopened(dir.path() / "save.db");
     EXPECT_EQ(reopened.Get("user_info"), "kept");
     EXPECT_EQ(reopened.Get("b"), "2");
 }
 
 TEST(KeyValueStoreTest, BatchAppliesAllChangesTogether) {
-    TempDir dir;
-    KeyValueStore store(dir.path / "save.db");
+    TestSupport::TempDir dir;
+    KeyValueStore store(dir.path() / "save.db");
     store.Set("old", "x");
     store.Apply({{"new", "y"}, {"old", std::nullopt}});
     EXPECT_EQ(store.Get("new"), "y");
@@ -72,9 +72,9 @@ TEST(KeyValueStoreTest, BatchAppliesAllChangesTogether) {
 }
 
 TEST(KeyValueStoreTest, TablesOfOneFileAreSeparate) {
-    TempDir dir;
-    KeyValueStore records(dir.path / "save.db", "store");
-    KeyValueStore settings(dir.path / "save.db", "settings");
+    TestSupport::TempDir dir;
+    KeyValueStore records(dir.path() / "save.db", "store");
+    KeyValueStore settings(dir.path() / "save.db", "settings");
     records.Set("sfx", "record");
     settings.Set("sfx", "1");
     EXPECT_EQ(records.Get("sfx"), "record");
@@ -82,8 +82,8 @@ TEST(KeyValueStoreTest, TablesOfOneFileAreSeparate) {
 }
 
 TEST(KeyValueStoreTest, AnUnusableFileIsAnErrorNamingIt) {
-    TempDir dir;
-    const auto notADatabase = dir.path / "garbage.db";
+    TestSupport::TempDir dir;
+    const auto notADatabase = dir.path() / "garbage.db";
     std::ofstream(notADatabase) << "this is not an SQLite database, just some text long enough to have a header";
     try {
         KeyValueStore store(notADatabase);
@@ -92,9 +92,9 @@ TEST(KeyValueStoreTest, AnUnusableFileIsAnErrorNamingIt) {
         EXPECT_NE(std::string(e.what()).find(notADatabase.string()), std::string::npos) << e.what();
     }
     // A folder where the file should be.
-    std::filesystem::create_directories(dir.path / "taken.db");
-    EXPECT_THROW(KeyValueStore(dir.path / "taken.db"), StorageError);
-    EXPECT_THROW(KeyValueStore(dir.path / "ok.db", "bad name; DROP"), StorageError);
+    std::filesystem::create_directories(dir.path() / "taken.db");
+    EXPECT_THROW(KeyValueStore(dir.path() / "taken.db"), StorageError);
+    EXPECT_THROW(KeyValueStore(dir.path() / "ok.db", "bad name; DROP"), StorageError);
     // The damaged file is left alone.
     std::ifstream in(notADatabase);
     std::string text;
@@ -103,14 +103,14 @@ TEST(KeyValueStoreTest, AnUnusableFileIsAnErrorNamingIt) {
 }
 
 TEST(StorageTest, MainStoreCanBePointedElsewhereAndClosed) {
-    TempDir dir;
-    Engine::Storage::OpenMain(dir.path / "a" / "save.db");
+    TestSupport::TempDir dir;
+    Engine::Storage::OpenMain(dir.path() / "a" / "save.db");
     EXPECT_TRUE(Engine::Storage::IsOpen());
-    EXPECT_EQ(Engine::Storage::MainPath(), dir.path / "a" / "save.db");
+    EXPECT_EQ(Engine::Storage::MainPath(), dir.path() / "a" / "save.db");
     Engine::Storage::Main().Set("user_info", "A");
-    Engine::Storage::OpenMain(dir.path / "b" / "save.db");
+    Engine::Storage::OpenMain(dir.path() / "b" / "save.db");
     EXPECT_FALSE(Engine::Storage::Main().Has("user_info"));
-    Engine::Storage::OpenMain(dir.path / "a" / "save.db");
+    Engine::Storage::OpenMain(dir.path() / "a" / "save.db");
     EXPECT_EQ(Engine::Storage::Main().Get("user_info"), "A");
     Engine::Storage::CloseMain();
     EXPECT_FALSE(Engine::Storage::IsOpen());

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/key_value_store.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using Engine::Settings;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Storage::OpenMain(dir.path / "save.db"); }
+    void SetUp() override { Engine::Storage::OpenMain(dir.path() / "save.db"); }
     void TearDown() override {
         Settings::Discard();
         Engine::Storage::CloseMain();
     }
-    TempDir dir;
+    TestSupport::TempDir dir;
 };
 
 TEST_F(SettingsTest, DefaultsUntilSetAndSetValuesReadBackAtOnce) {
@@ -45,7 +45,7 @@ TEST_F(SettingsTest, SavedValuesSurviveReopeningAndUnsavedOnesAreDropped) {
     Settings::Save();
     Settings::SetInt("bgm", 0);
     Settings::Discard();  // as if the game stopped before saving
-    Engine::Storage::OpenMain(dir.path / "save.db");
+    Engine::Storage::OpenMain(dir.path() / "save.db");
     EXPECT_EQ(Settings::GetInt("sfx", 1), 0);
     EXPECT_EQ(Settings::GetInt("bgm", 1), 1);
 }
@@ -53,7 +53,7 @@ TEST_F(SettingsTest, SavedValuesSurviveReopeningAndUnsavedOnesAreDropped) {
 TEST_F(SettingsTest, ClosingTheStoreSavesPendingChanges) {
     Settings::SetInt("sfx", 0);
     Engine::Storage::CloseMain();
-    Engine::Storage::OpenMain(dir.path / "save.db");
+    Engine::Storage::OpenMain(dir.path() / "save.db");
     EXPECT_EQ(Settings::GetInt("sfx", 1), 0);
 }
 

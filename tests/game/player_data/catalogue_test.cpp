@@ -7,7 +7,7 @@
 #include "game/player_data/gift_data.h"
 #include "game/player_data/lucky_spin_data.h"
 #include "game/player_data/skin_data.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using nlohmann::json;
 using namespace Scriptable;
@@ -17,7 +17,7 @@ namespace {
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        skeletonPath = (dir.path / "ball.json").string();
+        skeletonPath = (dir.path() / "ball.json").string();
         WriteSkeleton({"default", "0_1", "0_2", "5_1", "5_2", "12_1", "12_2"});
     }
     void WriteSkeleton(const std::vector<std::string>& names) {
@@ -34,7 +34,7 @@ protected:
                   {{"skinName", "5"}, {"unlockType", "Level"}, {"unlockValue", 6}, {"location", "Rescue"}},
                   {{"skinName", "12"}, {"unlockType", "Coin"}, {"unlockValue", 0}, {"location", "Purchase"}}}}};
     }
-    TempDir dir;
+    TestSupport::TempDir dir;
     std::string skeletonPath;
 };
 
@@ -119,11 +119,11 @@ TEST_F(CatalogueTest, ABadFieldIsNamedWithItsFileAndEntry) {
 }
 
 TEST_F(CatalogueTest, LoadFromFileNamesTheFileOnBadJson) {
-    const auto path = dir.path / "skins.json";
+    const auto path = dir.path() / "skins.json";
     std::ofstream(path) << "{ \"skins\": [";
     const std::string message = ErrorOf([&] { SkinData::LoadFromFile(path); });
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-    EXPECT_NE(ErrorOf([&] { SkinData::LoadFromFile(dir.path / "nothing.json"); }).find("nothing.json"),
+    EXPECT_NE(ErrorOf([&] { SkinData::LoadFromFile(dir.path() / "nothing.json"); }).find("nothing.json"),
               std::string::npos);
 }
 

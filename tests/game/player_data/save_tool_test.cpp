@@ -5,7 +5,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/player_data/user_data_controller.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using UserDataModel::SaveTool;
 using UserDataModel::UserDataController;
@@ -15,14 +15,14 @@ protected:
     void SetUp() override {
         Engine::Clock::SetFixed(Engine::DateTime(2026, 12, 22, 9, 30));
         UserDataController::UnloadUserData();
-        Engine::Storage::OpenMain(dir.path / "save.db");
+        Engine::Storage::OpenMain(dir.path() / "save.db");
     }
     void TearDown() override {
         UserDataController::UnloadUserData();
         Engine::Storage::CloseMain();
         Engine::Clock::UseSystem();
     }
-    TempDir dir;
+    TestSupport::TempDir dir;
 };
 
 TEST_F(SaveToolTest, ShowsTheRecordOrSaysThereIsNone) {

@@ -8,7 +8,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/level_play/config.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using Engine::Clock;
 using Engine::DateTime;
@@ -27,7 +27,7 @@ protected:
         Config::ResetToDefaults();
         Clock::SetFixed(START);
         UserDataController::UnloadUserData();
-        Engine::Storage::OpenMain(dir.path / "save.db");
+        Engine::Storage::OpenMain(dir.path() / "save.db");
     }
     void TearDown() override {
         UserDataController::UnloadUserData();
@@ -44,7 +44,7 @@ protected:
     static bool SavedSinceMark() { return Raw() != MARKER; }
     static void StoreRecord(const std::string& json) { Store().Set(UserDataController::STORE_KEY, json); }
 
-    TempDir dir;
+    TestSupport::TempDir dir;
 };
 
 TEST_F(UserDataControllerTest, FirstStartCreatesSavesAndReadsBackANewRecord) {
@@ -359,7 +359,7 @@ TEST_F(UserDataControllerTest, AGoodRecordIsNeverReplaced) {
 
 TEST_F(UserDataControllerTest, AnUnusableStoreLeavesTheFileAloneAndTheGameRunning) {
     Engine::Storage::CloseMain();
-    const auto broken = dir.path / "broken.db";
+    const auto broken = dir.path() / "broken.db";
     const std::string contents = "definitely not an SQLite file, but perhaps something a player cares about";
     std::ofstream(broken) << contents;
     try {
@@ -381,7 +381,7 @@ TEST_F(UserDataControllerTest, SurvivesReopeningTheStore) {
     const UserInfo before = UserDataController::GetUserInfo();
     UserDataController::UnloadUserData();
     Engine::Storage::CloseMain();
-    Engine::Storage::OpenMain(dir.path / "save.db");
+    Engine::Storage::OpenMain(dir.path() / "save.db");
     UserDataController::LoadUserData();
     EXPECT_EQ(UserDataController::GetUserInfo(), before);
 }
