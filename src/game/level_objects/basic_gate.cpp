@@ -1,0 +1,79 @@
+#include "game/level_objects/basic_gate.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/audio/audio_clip_codec.h"
+#include "engine/core/game_object.h"
+#include "game/audio/simple_audio.h"
+#include "game/level_objects/gate_sound.h"
+#include "game/level_objects/key_collector.h"
+#include "game/level_play/character_controller.h"
+#include "game/level_play/game_play_controller.h"
+
+namespace GamePlay::Door {
+
+std::string BasicGate::Colour() const { return collisionTags.empty() ? std::string() : collisionTags.front(); }
+
+void BasicGate::Start() {
+    if (collisionTags.empty()) spdlog::error("BasicGate '{}' has no collision tag: it serves no ball and never opens", name());
+    if (Engine::GameObject* leaf = gate.Get()) leaf->transform().SetLocalPosition({0, closeY, 0});
+}
+
+bool BasicGate::ServesWithKey(const std::string& triggerTag) const {
+    if (collisionTags.empty() || triggerTag != Colour()) return false;
+    KeyCollector* keys = KeyCollector::Instance();
+    return keys && keys->IsKeyCollected(triggerTag);
+}
+
+void BasicGate::TriggerEnter(const std::string& triggerTag, Engine::GameObject* triggerObject) {
+    if (!ServesWithKey(triggerTag)) return;
+    OpenGate();
+    if (auto* ball = triggerObject ? triggerObject->GetComponent<Characters::CharacterController>() : nullptr) {
+        ball->PlayCallAnim();
+    }
+    OntriggerPlaySound();
+}
+
+void BasicGate::TriggerExit(const std::string& triggerTag, Engine::GameObject* triggerObject) {
+    if (!ServesWithKey(triggerTag)) return;
+    CloseGate();
+    if (auto* ball = triggerObject ? triggerObject->GetComponent<Characters::CharacterController>() : nullptr) {
+        ball->PlayIdle();
+    }
+    GateSound::PlayClose(simpleAudio.Get(), close);
+}
+
+void BasicGate::OpenGate(std::function<void()> onStart, std::function<void()> onComplete) {
+    if (Engine::GameObject* leaf = gate.Get()) {
+        auto handle = _leaf.MoveLocalY(*leaf, openY, MOVE_DURATION).SetEase(Engine::Ease::Linear);
+        if (onStart) handle.OnStart(std::move(onStart));
+        if (onComplete) handle.OnComplete(std::move(onComplete));
+    }
+    if (GamePlayController* level = GamePlayController::Instance()) level->OpenGate(Colour());
+}
+
+void BasicGate::CloseGate(std::function<void()> onStart, std::function<void()> onComplete) {
+    if (Engine::GameObject* leaf = gate.Get()) {
+        auto handle = _leaf.MoveLocalY(*leaf, closeY, MOVE_DURATION).SetEase(Engine::Ease::OutBounce);
+        if (onStart) handle.OnStart(std::move(onStart));
+        if (onComplete) handle.OnComplete(std::move(onComplete));
+    }
+    if (GamePlayController* level = GamePlayController::Instance()) level->CloseGate(Colour());
+}
+
+void BasicGate::OntriggerPlaySound() { GateSound::PlayOpen(simpleAudio.Get(), setKey, open, _isPlayKey); }
+
+}  // namespace GamePlay::Door
+
+TWINROLL_COMPONENT(GamePlay::Door::BasicGate, "BasicGate") {
+    using GamePlay::Door::BasicGate;
+    GamePlay::ObjectTrigger::RegisterFields(r);
+    r.Field("simpleAudio", &BasicGate::simpleAudio)
+        .Field("open", &BasicGate::open)
+        .Field("close", &BasicGate::close)
+        .Field("setKey", &BasicGate::setKey)
+        .Field("gate", &BasicGate::gate)
+        .Field("openY", &BasicGate::openY)
+        .Field("closeY", &BasicGate::closeY)
+        .Method("OntriggerPlaySound", &BasicGate::OntriggerPlaySound);
+}

@@ -1,0 +1,30 @@
+#include "game/level_objects/door_key.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/core/game_object.h"
+#include "game/audio/simple_audio.h"
+#include "game/level_objects/key_collector.h"
+
+namespace GamePlay::Door {
+
+void DoorKey::TriggerEnter(const std::string&, Engine::GameObject*) { OnTrigger().BindTo(*this); }
+
+Engine::Task DoorKey::OnTrigger() {
+    if (KeyCollector* keys = KeyCollector::Instance()) keys->CollectKey(collisionTag, transform().position());
+    if (Engine::GameObject* body = keyUi.Get()) body->SetActive(false);
+    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(true);
+    if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
+    co_await Engine::Delay(VANISH_DELAY);
+    gameObject().SetActive(false);
+}
+
+}  // namespace GamePlay::Door
+
+TWINROLL_COMPONENT(GamePlay::Door::DoorKey, "DoorKey") {
+    using GamePlay::Door::DoorKey;
+    r.Field("collisionTag", &DoorKey::collisionTag)
+        .Field("simpleAudio", &DoorKey::simpleAudio)
+        .Field("keyUi", &DoorKey::keyUi)
+        .Field("effect", &DoorKey::effect)
+        .Method("TriggerEnter", &DoorKey::TriggerEnter);
+}
