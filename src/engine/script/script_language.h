@@ -1,0 +1,66 @@
+#pragma once
+// ScriptLanguage: turns the text of a script into its steps. Each kind of line is a rule keyed by its
+// leading words ("wait for scene", "press", "expect record"); the longest matching lead wins, so the game can
+// add its own lines next to the generic ones. A timing rule ("at 2.5s", "at frame 120", a recorded
+// "frame 120") may be followed by another step on the same line. Parse errors name the file, the line and
+// what was wrong: "level1.txt:4: unknown key or control 'Lft'".
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/script/script_line.h"
+#include "engine/script/script_step.h"
+
+namespace Engine {
+
+struct ScriptEntry {
+    int line = 0;
+    std::string text;  // the line as written, trimmed
+    std::unique_ptr<ScriptStep> step;
+};
+
+struct Script {
+    std::string source;  // file name, for messages
+    std::vector<ScriptEntry> entries;
+};
+
+class ScriptLanguage {
+public:
+    // Reads the rest of a line after its leading words. Returns the step, or nullptr with line's error set.
+    using Parser = std::function<std::unique_ptr<ScriptStep>(ScriptLine& line, const ScriptLanguage& language)>;
+
+    // lead: one or more words separated by single spaces. A timing rule leaves the rest of the line to be
+    // read as another step.
+    void Add(std::string lead, Parser parser, bool timing = false);
+
+    // The generic steps: timing, keys and controls, UI elements, scenes and objects, analytics, recorded
+    // input lines.
+    static ScriptLanguage Standard();
+
+    bool Parse(std::string_view text, const std::string& sourceName, Script& out, std::string& error) const;
+    bool Load(const std::filesystem::path& path, Script& out, std::string& error) const;
+
+    // The words that may follow a lead ("expect" -> analytics, no, record, scene), for messages of rules
+    // that take a name after their lead.
+    std::vector<std::string> WordsAfter(std::string_view lead) const;
+    // "unknown expectation 'foo' (after 'expect': analytics, no, record, scene or a \"Name\")"
+    static std::string UnknownAfter(std::string_view lead, std::string_view word, const std::vector<std::string>& words,
+                                    bool quotedNameToo);
+
+private:
+    struct Rule {
+        std::vector<std::string> words;
+        Parser parser;
+        bool timing = false;
+    };
+    // Reads one step from line, appending entries; a timing rule recurses once for the rest of the line.
+    bool ParseStep(ScriptLine& line, int lineNumber, const std::string& text, bool afterTiming,
+                   std::vector<ScriptEntry>& out) const;
+
+    std::vector<Rule> _rules;
+};
+
+}  // namespace Engine
