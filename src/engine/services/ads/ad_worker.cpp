@@ -63,9 +63,11 @@ void AdWorker::Release(double now) {
     std::unique_lock lock(_mutex);
     if (_pacing == Pacing::Lockstep) {
         _released = std::max(_released, now);
+        _releasing = true;
         _wake.notify_all();
     }
     _idle.wait(lock, [this] { return _stop || (!_running && !AnyDueLocked()); });
+    _releasing = false;
 }
 
 size_t AdWorker::PendingCount() const {
@@ -91,7 +93,9 @@ size_t AdWorker::EarliestLocked() const {
 void AdWorker::Loop() {
     std::unique_lock lock(_mutex);
     while (!_stop) {
-        if (_jobs.empty()) {
+        // Lockstep jobs run only while the frame loop waits in Release, never alongside the frame itself,
+        // even one that was due the moment it was posted.
+        if (_jobs.empty() || (_pacing == Pacing::Lockstep && !_releasing)) {
             _wake.wait(lock);
             continue;
         }

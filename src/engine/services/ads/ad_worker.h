@@ -3,9 +3,9 @@
 // time (then of posting), on that thread only.
 //
 // Real-time pacing (a window) runs a job once its delay has passed on the steady clock. Lockstep pacing
-// (headless runs and tests) counts delays on a clock the frame loop moves: Release(now) lets every job due
-// by `now` run and waits until they have, so a headless run sees the same events on the same frames every
-// time, while the work still happens on the worker thread.
+// (headless runs and tests) counts delays on a clock the frame loop moves, and jobs run only inside
+// Release(now), which lets every job due by `now` run and waits until they have: a headless run sees the
+// same events on the same frames every time, while the work still happens on the worker thread.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -57,6 +57,7 @@ private:
     std::vector<Job> _jobs;
     uint64_t _nextSequence = 0;
     double _released = 0;
+    bool _releasing = false;  // lockstep: the frame loop is waiting in Release
     bool _running = false;
     bool _stop = false;
     std::thread _thread;  // last: starts once everything above exists

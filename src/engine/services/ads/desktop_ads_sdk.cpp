@@ -20,6 +20,8 @@ namespace Engine {
 namespace {
 // Above every UI canvas: the ad covers the whole game.
 constexpr int AD_OVERLAY_ORDER = 1 << 30;
+// Every "not loaded" answer starts a load, so a long session makes many; only the latest are kept.
+constexpr size_t MAX_RECORDED_LOADS = 256;
 }  // namespace
 
 DesktopAdsOptions DesktopAdsOptions::ForRun(AdViewerPolicy policy, bool headless) {
@@ -97,6 +99,7 @@ public:
             _state = State::Loading;
             generation = ++_generation;
         }
+        if (core->loads.size() >= MAX_RECORDED_LOADS) core->loads.erase(core->loads.begin());
         core->loads.push_back({REWARDED ? AdFormat::Rewarded : AdFormat::Interstitial, this->AdUnitId(), request});
         DesktopAdsSdk::Core* worker = core.get();
         core->worker.Post(core->options.loadLatency, [self = this->shared_from_this(), generation, worker] {

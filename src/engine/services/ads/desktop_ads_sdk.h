@@ -66,6 +66,7 @@ public:
     bool pauseAppWhileAdShown() const;
     const AdRequestConfiguration& requestConfiguration() const;
     int initializeCalls() const;
+    // The latest loads (up to a few hundred), oldest first.
     const std::vector<DesktopAdLoad>& loads() const;
     // The ad on screen, or nullptr.
     AdPresentation* presentation() const;
