@@ -204,3 +204,18 @@ void BasePopup::FadeOut(Action onDone) {
 }
 
 }  // namespace Vantor::PopUpController
+
+// A popup with no behaviour of its own (a plain message panel) is a BasePopup; concrete popups register
+// their own type and reuse these fields.
+TWINROLL_COMPONENT(Vantor::PopUpController::BasePopup, "BasePopup") {
+    using Vantor::PopUpController::BasePopup;
+    Engine::EnumNames<Vantor::PopUpController::PopupDisplayType>::Set({{"None", 0},
+                                                                        {"Zoom", 1},
+                                                                        {"LeftToRight", 2},
+                                                                        {"RightToLeft", 3},
+                                                                        {"UptoBottom", 4},
+                                                                        {"BottomToUp", 5},
+                                                                        {"FadeIn", 6},
+                                                                        {"Random", 7}});
+    BasePopup::RegisterFields(r);
+}
