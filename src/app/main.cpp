@@ -7,6 +7,7 @@
 
 #include "app/app_options.h"
 #include "app/save_command.h"
+#include "engine/services/ads/ads_sdk.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Twinroll: steer Red and Blue into their gates."};
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     cli.add_option("--clock", options.clock, "Start the wall clock at this local time (ISO-8601, e.g. 2026-12-22T09:00:00)");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
     cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG: the last frame of --frames N, else the first");
+    cli.add_option("--ads", options.ads, std::string("What the ad viewer does: ") + Engine::AdViewerPolicyNames())
+        ->check([](const std::string& v) {
+            return Engine::ParseAdViewerPolicy(v) ? std::string() : "expected one of " + std::string(Engine::AdViewerPolicyNames());
+        });
+    cli.add_flag("--offline", options.offline, "Play as if the device had no network");
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/services/ads/ads_sdk.h"
 #include "engine/render/graphics.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
@@ -78,6 +79,7 @@ int RunGame(const AppOptions& options) {
     Engine::Application::SetHeadless(options.headless);
     Engine::Input::Install(!options.headless);
     if (!StartGraphics(options)) return 1;
+    Engine::Ads::ConfigureDesktop(*Engine::ParseAdViewerPolicy(options.ads), options.offline);
     // Headless runs keep the silent backend, which still times every clip.
     if (!options.headless) Engine::Audio::UseMixerBackend();
     Engine::SceneLoader::Install();
@@ -103,6 +105,7 @@ int RunGame(const AppOptions& options) {
     }
     Engine::SceneManager::Shutdown();
     Engine::Tweens::KillAll();
+    Engine::Ads::Shutdown();
     Engine::Graphics::Shutdown();
     Engine::Storage::CloseMain();
     return exitCode;
