@@ -217,8 +217,12 @@ bool ScriptLine::Duration(std::string_view what, ScriptDuration& out) {
     } else if (!t->quoted && ParseNumber(word, value)) {
         // "0.5 s", "30 frames"
         auto u = Peek();
-        if (!u || u->quoted)
-            return Fail(std::string(what) + " '" + word + "' needs a unit: " + word + "s or " + word + " frames");
+        if (!u || u->quoted) {
+            int64_t whole = 0;
+            std::string hint = word + "s";
+            if (ParseWholeNumber(word, whole)) hint += " or " + word + " frames";
+            return Fail(std::string(what) + " '" + word + "' needs a unit: " + hint);
+        }
         if (u->text == "frame" || u->text == "frames") {
             Next();
             int64_t frames = 0;

@@ -29,6 +29,8 @@ std::unique_ptr<ScriptStep> ConditionStep::WaitUntil(std::string what, Condition
 StepResult ConditionStep::Start(ScriptContext& context) {
     _start = context.Now();
     _limit = _timeout.value_or(context.defaultTimeout);
+    std::string got;
+    if (_precondition && !_precondition(context, got)) return StepResult::Fail("expected " + _what + ", got " + got);
     return Update(context);
 }
 
@@ -49,7 +51,9 @@ void AddCheck(ScriptLanguage& language, const std::string& words, ScriptCheckPar
     language.Add(expectLead, [parser, expectLead](ScriptLine& line, const ScriptLanguage& lang) -> std::unique_ptr<ScriptStep> {
         auto check = parser(line, lang, expectLead);
         if (!check || !line.End()) return nullptr;
-        return ConditionStep::Expect(std::move(check->what), std::move(check->condition));
+        auto step = ConditionStep::Expect(std::move(check->what), std::move(check->condition));
+        if (check->precondition) static_cast<ConditionStep&>(*step).SetPrecondition(std::move(check->precondition));
+        return step;
     });
     std::vector<std::string> waitLeads{"wait until" + suffix};
     waitLeads.insert(waitLeads.end(), moreWaitLeads.begin(), moreWaitLeads.end());
@@ -58,7 +62,9 @@ void AddCheck(ScriptLanguage& language, const std::string& words, ScriptCheckPar
             auto check = parser(line, lang, lead);
             std::optional<ScriptDuration> timeout;
             if (!check || !line.OptionalWithin(timeout) || !line.End()) return nullptr;
-            return ConditionStep::WaitUntil(std::move(check->what), std::move(check->condition), timeout);
+            auto step = ConditionStep::WaitUntil(std::move(check->what), std::move(check->condition), timeout);
+            if (check->precondition) static_cast<ConditionStep&>(*step).SetPrecondition(std::move(check->precondition));
+            return step;
         });
     }
 }
@@ -207,16 +213,19 @@ private:
     ScriptContext::Mark _start;
 };
 
-// A key tap goes down and up at once: input turns that into a press this frame and a release the next, and
-// the next step may start right away.
+// A key tap: down, and up the frame after, when the next step starts (like a tap on an element).
 class KeyTapStep : public ScriptStep {
 public:
     explicit KeyTapStep(Key key) : _key(key) {}
-    StepResult Update(ScriptContext& c) override {
+    StepResult Start(ScriptContext& c) override {
         c.PressKey(_key);
+        return StepResult::Running();
+    }
+    StepResult Update(ScriptContext& c) override {
         c.ReleaseKey(_key);
         return StepResult::Done();
     }
+    void Abort(ScriptContext& c) override { c.ReleaseKey(_key); }
 
 private:
     Key _key;

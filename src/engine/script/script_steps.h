@@ -24,6 +24,9 @@ public:
     // Without a timeout the script's default time limit (set timeout) applies.
     static std::unique_ptr<ScriptStep> WaitUntil(std::string what, Condition condition,
                                                  std::optional<ScriptDuration> timeout);
+    // Checked once when the step starts: when it does not hold, waiting cannot help and the step fails at
+    // once ("expected the controlled ball grounded, got no level controller reporting one").
+    void SetPrecondition(Condition precondition) { _precondition = std::move(precondition); }
 
     StepResult Start(ScriptContext& context) override;
     StepResult Update(ScriptContext& context) override;
@@ -34,6 +37,7 @@ private:
 
     std::string _what;
     Condition _condition;
+    Condition _precondition;
     bool _waits = false;
     std::optional<ScriptDuration> _timeout;
     ScriptDuration _limit;
@@ -44,6 +48,7 @@ private:
 struct ScriptCheck {
     std::string what;
     ConditionStep::Condition condition;
+    ConditionStep::Condition precondition;  // optional, see ConditionStep::SetPrecondition
 };
 // Reads a check after its lead words (given as `lead`, "expect" or "wait until …", for messages); nullopt
 // with line's error set when the line is wrong. The "within" of a wait form is read afterwards.

@@ -1,6 +1,7 @@
 #include "game/script/game_script_steps.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -42,6 +43,14 @@ std::string Join(const std::vector<std::string>& words) {
     return out;
 }
 
+// The target as the script wrote it: 12.5.
+std::string Shortest(float x) {
+    char buffer[32];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, x);
+    return std::string(buffer, r.ptr);
+}
+
+// Where the ball is, to the centimetre: 8.31.
 std::string FormatX(float x) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", double(x));
@@ -120,6 +129,12 @@ std::optional<ScriptCheck> RecordCheck(ScriptLine& line, const Engine::ScriptLan
 
 // ---- The controlled ball ----
 
+bool ProviderSet(ScriptContext&, std::string& got) {
+    if (GameScriptSteps::HasControlledBallProvider()) return true;
+    GameScriptSteps::ControlledBall(got);
+    return false;
+}
+
 std::optional<ScriptCheck> GroundedCheck(ScriptLine&, const Engine::ScriptLanguage&, const std::string&) {
     return ScriptCheck{"the controlled ball grounded", [](ScriptContext&, std::string& got) {
                            Engine::GameObject* ball = GameScriptSteps::ControlledBall(got);
@@ -132,7 +147,8 @@ std::optional<ScriptCheck> GroundedCheck(ScriptLine&, const Engine::ScriptLangua
                            if (!controller->IsJumping()) return true;
                            got = "it in the air";
                            return false;
-                       }};
+                       },
+                       ProviderSet};
 }
 
 // Holds right (or left) until the controlled ball passes x.
@@ -144,11 +160,9 @@ public:
         _start = c.Now();
         _limit = _timeout.value_or(c.defaultTimeout);
         _direction = 0;
-        if (!GameScriptSteps::HasControlledBallProvider()) {
-            std::string problem;
-            GameScriptSteps::ControlledBall(problem);
-            return StepResult::Fail(problem);
-        }
+        std::string problem;
+        if (!ProviderSet(c, problem))
+            return StepResult::Fail("expected the controlled ball to pass x " + Shortest(_x) + ", got " + problem);
         return Update(c);
     }
 
@@ -174,7 +188,7 @@ public:
             std::string got = ball     ? "x " + FormatX(ball->transform().position().x)
                               : _lastX ? "x " + FormatX(*_lastX) + " and then no ball under control"
                                        : "no ball under control";
-            return StepResult::Fail("expected the controlled ball to pass x " + FormatX(_x) + " within " +
+            return StepResult::Fail("expected the controlled ball to pass x " + Shortest(_x) + " within " +
                                     _limit.ToString() + ", got " + got);
         }
         return StepResult::Running();
@@ -242,12 +256,12 @@ bool GameScriptSteps::HasControlledBallProvider() {
 
 Engine::GameObject* GameScriptSteps::ControlledBall(std::string& problem) {
     if (!HasControlledBallProvider()) {
-        problem = "expected a controlled ball, got no level controller reporting one";
+        problem = "no level controller reporting a controlled ball";
         return nullptr;
     }
     Engine::GameObject* ball = Provider().provider();
     if (!ball || ball->IsDestroyed()) {
-        problem = "expected a controlled ball, got none under control";
+        problem = "no ball under control";
         return nullptr;
     }
     return ball;
