@@ -16,6 +16,8 @@ struct AppOptions {
     std::string clock;
     std::string scene;
     std::string screenshot;
+    std::string script;
+    std::string record;
     std::string ads = "watch";
     bool offline = false;
     std::string logLevel = "info";

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     cli.add_option("--clock", options.clock, "Start the wall clock at this local time (ISO-8601, e.g. 2026-12-22T09:00:00)");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the boot scene");
     cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG: the last frame of --frames N, else the first");
+    cli.add_option("--script", options.script, "Drive the game from a script (see docs/scripts.md)");
+    cli.add_option("--record", options.record, "Save the player's input as a script that --script plays back");
     cli.add_option("--ads", options.ads, std::string("What the ad viewer does: ") + Engine::AdViewerPolicyNames())
         ->check([](const std::string& v) {
             return Engine::ParseAdViewerPolicy(v) ? std::string() : "expected one of " + std::string(Engine::AdViewerPolicyNames());

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "game/script/script_run.h"
 #include "engine/services/ads/ads_sdk.h"
 #include "engine/render/graphics.h"
 #include "engine/core/time.h"
@@ -58,6 +59,24 @@ bool StartGraphics(const AppOptions& options) {
     return true;
 }
 
+bool StartScripting(const AppOptions& options) {
+    std::string error;
+    if (!options.script.empty()) {
+        GamePlay::ScriptRun::Options run;
+        // A headless run without a bound ends with its script.
+        run.quitWhenFinished = options.headless && options.frames < 0 && options.seconds < 0;
+        if (!GamePlay::ScriptRun::StartScript(options.script, run, error)) {
+            std::cerr << "twinroll: " << error << "\n";
+            return false;
+        }
+    }
+    if (!options.record.empty() && !GamePlay::ScriptRun::StartRecording(options.record, error)) {
+        std::cerr << "twinroll: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -87,6 +106,8 @@ int RunGame(const AppOptions& options) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });
     }
 
+    if (!StartScripting(options)) return 1;
+
     const std::string first = options.scene.empty() ? BOOT_SCENE : options.scene;
     int exitCode = 0;
     if (!Engine::SceneManager::LoadSceneNow(first)) {
@@ -94,6 +115,7 @@ int RunGame(const AppOptions& options) {
         exitCode = 2;
     } else {
         exitCode = Engine::Application::Run({options.frames, options.seconds});
+        if (int scriptCode = GamePlay::ScriptRun::Finish(); exitCode == 0) exitCode = scriptCode;
         if (exitCode == 0 && Engine::SceneManager::LastErrorWasContent()) {
             std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
             exitCode = 2;
