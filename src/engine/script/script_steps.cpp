@@ -1,6 +1,7 @@
 #include "engine/script/script_steps.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_script.h"
