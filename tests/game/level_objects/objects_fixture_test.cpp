@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/scene_loader.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level_objects/cage.h"
@@ -177,6 +179,35 @@ TEST_F(ObjectsFixtureTest, BothBallsWithTheirKeysOpenTheCage) {
     Frames(70);
     EXPECT_TRUE(level->isRedGateOpen() && level->isBlueGateOpen());
     EXPECT_NEAR(cage->gate->transform().localPosition().y, cage->openY, 1e-3f);
+}
+
+TEST_F(ObjectsFixtureTest, AKeyIconLeavesFromWhereTheKeyShowsOnScreenAndLandsInItsSlot) {
+    LoadFixture();
+    GameObject* key = Named("Blue Key");
+    GameObject* icon = keys->KeyIcon("Blue");
+    ASSERT_TRUE(icon);
+    Engine::Camera* camera = Engine::Camera::main();
+    ASSERT_TRUE(camera);
+    const Vec2 keyOnScreen = camera->WorldToScreen(key->transform().position().xy());
+    keys->CollectKey("Blue", key->transform().position());
+    auto& rect = Engine::RectTransform::Of(*icon);
+    const Vec2 iconOnScreen = rect.LocalToScreenPoint({0, 0});
+    EXPECT_NEAR(iconOnScreen.x, keyOnScreen.x, 1.0f);
+    EXPECT_NEAR(iconOnScreen.y, keyOnScreen.y, 1.0f);
+    Frames(50);
+    EXPECT_NEAR(icon->transform().localPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(icon->transform().localPosition().y, 0, 1e-3f);
+
+    // The cage takes the key from that slot: it starts where the icon shows, in the world.
+    auto* cage = Component<GamePlay::Item::Cage>("Cage");
+    cage->TriggerObject("Blue", blue);
+    GameObject* lockKey = cage->blueKeyObj.Get();
+    const Vec2 slot = camera->ScreenToWorld(rect.LocalToScreenPoint({0, 0}));
+    EXPECT_NEAR(lockKey->transform().position().x, slot.x, 1e-3f);
+    EXPECT_NEAR(lockKey->transform().position().y, slot.y, 1e-3f);
+    Frames(50);
+    EXPECT_NEAR(lockKey->transform().localPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(lockKey->transform().localScale().x, 1, 1e-3f);
 }
 
 TEST_F(ObjectsFixtureTest, TheTokenPicksASkinAtTheStartAndShowsIt) {

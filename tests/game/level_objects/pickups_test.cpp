@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/level_objects/coin.h"
 #include "game/level_objects/heart.h"
@@ -110,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(Coins, CoinValue,
                                          CoinCase{4, 5, 1},    // replayed
                                          CoinCase{1, 1, 100},  // the very first level
                                          CoinCase{0, 1, 1}));  // a scene without a level number
+
+TEST(LevelNumber, ComesFromTheLevelSceneName) {
+    struct Case {
+        const char* scene;
+        int32_t level;
+    };
+    for (const Case& c : {Case{"Level 12", 12}, Case{"Level 1", 1}, Case{"Menu", 0}, Case{"Level ", 0},
+                          Case{"Level 3b", 0}, Case{"objects_fixture", 0}, Case{"Level Level 7", 7}}) {
+        EXPECT_EQ(GamePlayController::LevelFromSceneName(c.scene), c.level) << c.scene;
+    }
+}
+
+TEST_F(PickupTest, TheControllerOfALevelSceneKnowsItsNumber) {
+    Engine::SceneManager::RegisterBuilder("Level 12", [](Engine::Scene& scene) {
+        Engine::GameObject::CreateIn(scene, "Level")->AddComponent<GamePlayController>();
+    });
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 12"));
+    ASSERT_TRUE(GamePlayController::Instance());
+    EXPECT_EQ(GamePlayController::Instance()->level, 12);
+}
 
 TEST_F(PickupTest, TheCoinValueIsTheTunableAtTheMomentOfCollecting) {
     level->level = 1;
