@@ -43,21 +43,26 @@ void BasicGate::TriggerExit(const std::string& triggerTag, Engine::GameObject* t
     GateSound::PlayClose(simpleAudio.Get(), close);
 }
 
-void BasicGate::OpenGate(std::function<void()> onStart, std::function<void()> onComplete) {
-    if (Engine::GameObject* leaf = gate.Get()) {
-        auto handle = _leaf.MoveLocalY(*leaf, openY, MOVE_DURATION).SetEase(Engine::Ease::Linear);
-        if (onStart) handle.OnStart(std::move(onStart));
-        if (onComplete) handle.OnComplete(std::move(onComplete));
+void BasicGate::MoveLeaf(float y, Engine::Ease ease, std::function<void()> onStart, std::function<void()> onComplete) {
+    Engine::GameObject* leaf = gate.Get();
+    if (!leaf) {
+        // Nothing to move: the gate is where it is asked to be at once.
+        if (onStart) onStart();
+        if (onComplete) onComplete();
+        return;
     }
+    auto handle = _leaf.MoveLocalY(*leaf, y, MOVE_DURATION).SetEase(ease);
+    if (onStart) handle.OnStart(std::move(onStart));
+    if (onComplete) handle.OnComplete(std::move(onComplete));
+}
+
+void BasicGate::OpenGate(std::function<void()> onStart, std::function<void()> onComplete) {
+    MoveLeaf(openY, Engine::Ease::Linear, std::move(onStart), std::move(onComplete));
     if (GamePlayController* level = GamePlayController::Instance()) level->OpenGate(Colour());
 }
 
 void BasicGate::CloseGate(std::function<void()> onStart, std::function<void()> onComplete) {
-    if (Engine::GameObject* leaf = gate.Get()) {
-        auto handle = _leaf.MoveLocalY(*leaf, closeY, MOVE_DURATION).SetEase(Engine::Ease::OutBounce);
-        if (onStart) handle.OnStart(std::move(onStart));
-        if (onComplete) handle.OnComplete(std::move(onComplete));
-    }
+    MoveLeaf(closeY, Engine::Ease::OutBounce, std::move(onStart), std::move(onComplete));
     if (GamePlayController* level = GamePlayController::Instance()) level->CloseGate(Colour());
 }
 

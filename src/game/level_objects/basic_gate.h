@@ -47,6 +47,7 @@ public:
 
 private:
     bool ServesWithKey(const std::string& triggerTag) const;
+    void MoveLeaf(float y, Engine::Ease ease, std::function<void()> onStart, std::function<void()> onComplete);
 
     bool _isPlayKey = false;
     PartMover _leaf;

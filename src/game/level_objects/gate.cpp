@@ -44,15 +44,25 @@ void Gate::TriggerExit(const std::string& triggerTag, Engine::GameObject* trigge
 }
 
 void Gate::MoveLeaves(float rightX, std::function<void()> onStart, std::function<void()> onComplete) {
-    if (Engine::GameObject* leaf = gateLeft.Get()) {
-        auto handle = _left.MoveLocalX(*leaf, -rightX, actionDuration).SetEase(Engine::Ease::Linear);
-        // Started together: the left leaf's start stands for both when there is no right leaf.
-        if (onStart && !gateRight) handle.OnStart(std::move(onStart));
+    Engine::GameObject* left = gateLeft.Get();
+    Engine::GameObject* right = gateRight.Get();
+    if (left) {
+        auto handle = _left.MoveLocalX(*left, -rightX, actionDuration).SetEase(Engine::Ease::Linear);
+        // The leaves move together; the right one reports, or the left one when it is alone.
+        if (!right) {
+            if (onStart) handle.OnStart(std::move(onStart));
+            if (onComplete) handle.OnComplete(std::move(onComplete));
+        }
     }
-    if (Engine::GameObject* leaf = gateRight.Get()) {
-        auto handle = _right.MoveLocalX(*leaf, rightX, actionDuration).SetEase(Engine::Ease::Linear);
+    if (right) {
+        auto handle = _right.MoveLocalX(*right, rightX, actionDuration).SetEase(Engine::Ease::Linear);
         if (onStart) handle.OnStart(std::move(onStart));
         if (onComplete) handle.OnComplete(std::move(onComplete));
+    }
+    if (!left && !right) {
+        // Nothing to move: the gate is where it is asked to be at once.
+        if (onStart) onStart();
+        if (onComplete) onComplete();
     }
 }
 

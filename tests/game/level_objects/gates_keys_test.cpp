@@ -173,6 +173,8 @@ TEST_F(GateTest, ABallAtItsGateBeforeItsKeyMustLeaveAndComeBackToOpenIt) {
     // Leaving with the key is reported whether or not the gate was open.
     EXPECT_EQ(level->reports, (std::vector<std::string>{"close Blue", "open Blue"}));
     EXPECT_TRUE(level->isBlueGateOpen());
+    Frames(FramesFor(1.0f));
+    EXPECT_NEAR(gate.LeafY(), 1.8f, 1e-3f);
 }
 
 TEST_F(GateTest, TheKeySoundPlaysOnlyAtTheFirstOpeningAndTheCloseSoundAfterAPause) {
