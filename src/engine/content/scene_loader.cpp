@@ -96,55 +96,55 @@ class Builder {
 public:
     Builder(LoadOperation& op) : _op(op) {}
 
-    GameObject* Build(const json& spec, GameObject* parent, LoadScope& scope, const std::string& file) {
+    GameObject* Build(const json& node, GameObject* parent, LoadScope& scope, const std::string& file) {
         ReadContext ctx{file, "", "", &scope};
-        if (!spec.is_object()) ctx.Fail("an object must be a JSON object, got " + spec.dump());
-        if (spec.contains("prefab")) return BuildInstance(spec, parent, scope, file);
+        if (!node.is_object()) ctx.Fail("an object must be a JSON object, got " + node.dump());
+        if (node.contains("prefab")) return BuildInstance(node, parent, scope, file);
 
         static const std::set<std::string> keys = {"id",     "name",     "tag",      "layer",      "active",
                                                    "position", "rotation", "scale", "components", "children"};
-        std::string name = Label(spec);
+        std::string name = Label(node);
         ctx.object = name;
-        CheckKeys(spec, keys, ctx);
+        CheckKeys(node, keys, ctx);
 
-        GameObject* o = Create(spec.value("name", spec.value("id", std::string("GameObject"))), parent);
-        Declare(spec, o, scope, ctx);
-        ApplyCommon(spec, *o, ctx);
-        if (spec.contains("components")) {
-            const auto& comps = spec["components"];
+        GameObject* o = Create(node.value("name", node.value("id", std::string("GameObject"))), parent);
+        Declare(node, o, scope, ctx);
+        ApplyCommon(node, *o, ctx);
+        if (node.contains("components")) {
+            const auto& comps = node["components"];
             if (!comps.is_array()) Field(ctx, "components").Fail("expected a list of components");
             for (size_t i = 0; i < comps.size(); ++i) AddComponent(comps[i], *o, Field(ctx, "components[" + std::to_string(i) + "]"));
         }
-        BuildChildren(spec, o, scope, file, ctx);
-        if (spec.contains("active") && !spec["active"].get<bool>()) o->SetActive(false);
+        BuildChildren(node, o, scope, file, ctx);
+        if (node.contains("active") && !node["active"].get<bool>()) o->SetActive(false);
         return o;
     }
 
 private:
-    GameObject* BuildInstance(const json& spec, GameObject* parent, LoadScope& scope, const std::string& file) {
+    GameObject* BuildInstance(const json& node, GameObject* parent, LoadScope& scope, const std::string& file) {
         static const std::set<std::string> keys = {"prefab", "id", "name", "tag", "layer", "active",
                                                    "position", "rotation", "scale", "overrides", "children"};
-        ReadContext ctx{file, Label(spec), "", &scope};
-        CheckKeys(spec, keys, ctx);
-        if (!spec["prefab"].is_string()) Field(ctx, "prefab").Fail("expected a prefab name");
-        std::string prefab = spec["prefab"];
+        ReadContext ctx{file, Label(node), "", &scope};
+        CheckKeys(node, keys, ctx);
+        if (!node["prefab"].is_string()) Field(ctx, "prefab").Fail("expected a prefab name");
+        std::string prefab = node["prefab"];
         if (!SafeName(prefab)) Field(ctx, "prefab").Fail("'" + prefab + "' is not a prefab name");
         if (!SceneLoader::PrefabExists(prefab)) Field(ctx, "prefab").Fail("no prefab named '" + prefab + "'");
         if (++_op.prefabDepth > MAX_PREFAB_DEPTH) Field(ctx, "prefab").Fail("prefabs nest too deeply (a prefab containing itself?)");
 
         std::string prefabLabel;
-        const json& prefabSpec = PrefabJson(prefab, &prefabLabel);
+        const json& prefabNode = PrefabJson(prefab, &prefabLabel);
         LoadScope& inner = _op.NewScope(&scope);
-        GameObject* root = Build(prefabSpec, parent, inner, prefabLabel);
+        GameObject* root = Build(prefabNode, parent, inner, prefabLabel);
         --_op.prefabDepth;
 
-        if (spec.contains("name")) root->name = spec["name"].get<std::string>();
-        ctx.object = Label(spec, root->name);
-        Declare(spec, root, scope, ctx);
-        ApplyCommon(spec, *root, ctx);
-        if (spec.contains("overrides")) ApplyOverrides(spec["overrides"], *root, Field(ctx, "overrides"));
-        BuildChildren(spec, root, scope, file, ctx);
-        if (spec.contains("active")) root->SetActive(spec["active"].get<bool>());
+        if (node.contains("name")) root->name = node["name"].get<std::string>();
+        ctx.object = Label(node, root->name);
+        Declare(node, root, scope, ctx);
+        ApplyCommon(node, *root, ctx);
+        if (node.contains("overrides")) ApplyOverrides(node["overrides"], *root, Field(ctx, "overrides"));
+        BuildChildren(node, root, scope, file, ctx);
+        if (node.contains("active")) root->SetActive(node["active"].get<bool>());
         return root;
     }
 
@@ -172,16 +172,16 @@ private:
         }
     }
 
-    void AddComponent(const json& spec, GameObject& o, const ReadContext& ctx) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    void AddComponent(const json& node, GameObject& o, const ReadContext& ctx) {
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
             ctx.Fail("a component needs a \"type\"");
         }
-        std::string typeName = spec["type"];
+        std::string typeName = node["type"];
         const ComponentType* type = ComponentRegistry::Find(typeName);
         if (!type) ctx.Fail("unknown component type '" + typeName + "'");
         if (!type->create) ctx.Fail("component type '" + typeName + "' cannot be created from content");
         Component* c = type->create(o);
-        ApplyFields(*type, *c, spec, ctx);
+        ApplyFields(*type, *c, node, ctx);
     }
 
     void ApplyFields(const ComponentType& type, Component& c, const json& fields, const ReadContext& ctx) {
@@ -200,9 +200,9 @@ private:
         }
     }
 
-    void BuildChildren(const json& spec, GameObject* o, LoadScope& scope, const std::string& file, const ReadContext& ctx) {
-        if (!spec.contains("children")) return;
-        const auto& kids = spec["children"];
+    void BuildChildren(const json& node, GameObject* o, LoadScope& scope, const std::string& file, const ReadContext& ctx) {
+        if (!node.contains("children")) return;
+        const auto& kids = node["children"];
         if (!kids.is_array()) Field(ctx, "children").Fail("expected a list of objects");
         for (const auto& child : kids) Build(child, o, scope, file);
     }
@@ -211,19 +211,19 @@ private:
         return parent ? GameObject::Create(name, parent) : GameObject::CreateIn(*_op.scene, name);
     }
 
-    static void Declare(const json& spec, GameObject* o, LoadScope& scope, const ReadContext& ctx) {
-        if (!spec.contains("id")) return;
-        if (!spec["id"].is_string()) Field(ctx, "id").Fail("expected a string");
-        if (!scope.Declare(spec["id"], o)) Field(ctx, "id").Fail("id '" + spec["id"].get<std::string>() + "' is used twice");
+    static void Declare(const json& node, GameObject* o, LoadScope& scope, const ReadContext& ctx) {
+        if (!node.contains("id")) return;
+        if (!node["id"].is_string()) Field(ctx, "id").Fail("expected a string");
+        if (!scope.Declare(node["id"], o)) Field(ctx, "id").Fail("id '" + node["id"].get<std::string>() + "' is used twice");
     }
 
-    static void ApplyCommon(const json& spec, GameObject& o, const ReadContext& ctx) {
-        if (spec.contains("tag")) {
-            if (!spec["tag"].is_string()) Field(ctx, "tag").Fail("expected a string");
-            o.tag = spec["tag"];
+    static void ApplyCommon(const json& node, GameObject& o, const ReadContext& ctx) {
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) Field(ctx, "tag").Fail("expected a string");
+            o.tag = node["tag"];
         }
-        if (spec.contains("layer")) {
-            const auto& l = spec["layer"];
+        if (node.contains("layer")) {
+            const auto& l = node["layer"];
             auto f = Field(ctx, "layer");
             int layer = -1;
             if (l.is_number_integer()) {
@@ -234,15 +234,15 @@ private:
             if (layer < 0 || layer > 31) f.Fail("unknown layer " + l.dump());
             o.layer = layer;
         }
-        if (spec.contains("active") && !spec["active"].is_boolean()) Field(ctx, "active").Fail("expected true or false");
+        if (node.contains("active") && !node["active"].is_boolean()) Field(ctx, "active").Fail("expected true or false");
         auto& t = o.transform();
-        if (spec.contains("position")) {
+        if (node.contains("position")) {
             Vec3 p;
-            FieldCodec<Vec3>::Read(spec["position"], p, Field(ctx, "position"));
+            FieldCodec<Vec3>::Read(node["position"], p, Field(ctx, "position"));
             t.SetLocalPosition(p);
         }
-        if (spec.contains("rotation")) {
-            const auto& r = spec["rotation"];
+        if (node.contains("rotation")) {
+            const auto& r = node["rotation"];
             if (r.is_number()) {
                 t.SetLocalRotation(r.get<float>());
             } else {
@@ -251,8 +251,8 @@ private:
                 t.SetLocalEulerAngles(e);
             }
         }
-        if (spec.contains("scale")) {
-            const auto& s = spec["scale"];
+        if (node.contains("scale")) {
+            const auto& s = node["scale"];
             if (s.is_number()) {
                 float k = s.get<float>();
                 t.SetLocalScale({k, k, 1});
@@ -265,8 +265,8 @@ private:
         }
     }
 
-    static void CheckKeys(const json& spec, const std::set<std::string>& allowed, const ReadContext& ctx) {
-        for (auto& [key, value] : spec.items()) {
+    static void CheckKeys(const json& node, const std::set<std::string>& allowed, const ReadContext& ctx) {
+        for (auto& [key, value] : node.items()) {
             if (!allowed.count(key)) Field(ctx, key).Fail("unknown key '" + key + "'");
         }
     }
@@ -277,9 +277,9 @@ private:
         return f;
     }
 
-    static std::string Label(const json& spec, const std::string& fallback = "") {
-        std::string name = spec.is_object() ? spec.value("name", std::string()) : "";
-        std::string id = spec.is_object() && spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>() : "";
+    static std::string Label(const json& node, const std::string& fallback = "") {
+        std::string name = node.is_object() ? node.value("name", std::string()) : "";
+        std::string id = node.is_object() && node.contains("id") && node["id"].is_string() ? node["id"].get<std::string>() : "";
         if (name.empty()) name = fallback;
         if (name.empty()) return id.empty() ? std::string("(unnamed)") : id;
         return id.empty() || id == name ? name : name + " (id " + id + ")";
@@ -353,7 +353,7 @@ void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& sce
     Builder builder(op);
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array()) ctx.Fail("\"objects\" must be a list");
-        for (const auto& spec : doc["objects"]) builder.Build(spec, nullptr, scope, label);
+        for (const auto& node : doc["objects"]) builder.Build(node, nullptr, scope, label);
     }
     op.ResolveDeferred();
 }
