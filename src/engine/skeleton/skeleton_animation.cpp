@@ -9,79 +9,7 @@
 
 namespace Engine {
 
-bool SkeletonAnimation::SetSkeletonData(const std::string& file) {
-    skeletonDataFile = file;
-    _loadedFile = file;
-    _dataRead = true;
-    SyncSettings();
-    return _instance.LoadData(file);
-}
-
-void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
-    _loadedFile = skeletonDataFile;
-    _dataRead = true;
-    SyncSettings();
-    _instance.SetData(std::move(data), skeletonDataFile);
-}
-
-void SkeletonAnimation::SyncSettings() {
-    _instance.initialSkinName = initialSkinName;
-    _instance.startingAnimation = startingAnimation;
-    _instance.startingLoop = loop;
-}
-
-const SkeletonData& SkeletonAnimation::skeletonData() {
-    if (!_dataRead || _loadedFile != skeletonDataFile) {
-        if (skeletonDataFile.empty()) {
-            _dataRead = true;
-            _loadedFile.clear();
-        } else {
-            SetSkeletonData(skeletonDataFile);
-        }
-    }
-    return _instance.data();
-}
-
-void SkeletonAnimation::EnsureBuilt() {
-    skeletonData();
-    if (!_instance.built()) Rebuild();
-}
-
-bool SkeletonAnimation::SetSkin(const std::string& name) {
-    EnsureBuilt();
-    return _instance.SetSkin(name);
-}
-
-const SkeletonSkin& SkeletonAnimation::skin() {
-    EnsureBuilt();
-    return _instance.skin();
-}
-
-void SkeletonAnimation::Rebuild() {
-    skeletonData();
-    SyncSettings();
-    _instance.Rebuild();
-}
-
-AnimationState& SkeletonAnimation::AnimationState() {
-    EnsureBuilt();
-    return _instance.state();
-}
-
-std::shared_ptr<AnimationState> SkeletonAnimation::SharedAnimationState() {
-    EnsureBuilt();
-    return _instance.sharedState();
-}
-
-SkeletonPose SkeletonAnimation::Pose() {
-    EnsureBuilt();
-    return _instance.Pose();
-}
-
-void SkeletonAnimation::Update() {
-    EnsureBuilt();
-    _instance.Update(Time::deltaTime() * timeScale);
-}
+void SkeletonAnimation::Update() { Advance(Time::deltaTime() * timeScale); }
 
 Affine2D SkeletonAnimation::UprightMatrix(FigureFrame& frame) const {
     const Affine2D w = transform().WorldMatrix();
@@ -102,7 +30,7 @@ void SkeletonAnimation::Draw(Renderer& renderer, const Camera&) {
     frame.shadow = shadow;
     const Affine2D m = UprightMatrix(frame);
     renderer.PushTransform(m);
-    SkeletonPainter::Draw(renderer, _instance.skin(), _instance.Pose(), frame);
+    SkeletonPainter::Draw(renderer, instance().skin(), instance().Pose(), frame);
     renderer.PopTransform();
 }
 

@@ -15,79 +15,7 @@ constexpr float RADIUS_SHARE = 0.36f;
 constexpr float GROUND_SHARE = 0.07f;
 }  // namespace
 
-bool SkeletonGraphic::SetSkeletonData(const std::string& file) {
-    skeletonDataFile = file;
-    _loadedFile = file;
-    _dataRead = true;
-    SyncSettings();
-    return _instance.LoadData(file);
-}
-
-void SkeletonGraphic::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
-    _loadedFile = skeletonDataFile;
-    _dataRead = true;
-    SyncSettings();
-    _instance.SetData(std::move(data), skeletonDataFile);
-}
-
-void SkeletonGraphic::SyncSettings() {
-    _instance.initialSkinName = initialSkinName;
-    _instance.startingAnimation = startingAnimation;
-    _instance.startingLoop = startingLoop;
-}
-
-const SkeletonData& SkeletonGraphic::skeletonData() {
-    if (!_dataRead || _loadedFile != skeletonDataFile) {
-        if (skeletonDataFile.empty()) {
-            _dataRead = true;
-            _loadedFile.clear();
-        } else {
-            SetSkeletonData(skeletonDataFile);
-        }
-    }
-    return _instance.data();
-}
-
-void SkeletonGraphic::EnsureBuilt() {
-    skeletonData();
-    if (!_instance.built()) Rebuild();
-}
-
-bool SkeletonGraphic::SetSkin(const std::string& name) {
-    EnsureBuilt();
-    return _instance.SetSkin(name);
-}
-
-const SkeletonSkin& SkeletonGraphic::skin() {
-    EnsureBuilt();
-    return _instance.skin();
-}
-
-void SkeletonGraphic::Rebuild() {
-    skeletonData();
-    SyncSettings();
-    _instance.Rebuild();
-}
-
-AnimationState& SkeletonGraphic::AnimationState() {
-    EnsureBuilt();
-    return _instance.state();
-}
-
-std::shared_ptr<AnimationState> SkeletonGraphic::SharedAnimationState() {
-    EnsureBuilt();
-    return _instance.sharedState();
-}
-
-SkeletonPose SkeletonGraphic::Pose() {
-    EnsureBuilt();
-    return _instance.Pose();
-}
-
-void SkeletonGraphic::Update() {
-    EnsureBuilt();
-    _instance.Update((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * timeScale);
-}
+void SkeletonGraphic::Update() { Advance((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * timeScale); }
 
 float SkeletonGraphic::BodyRadiusFor(Rect r) {
     return RADIUS_SHARE * std::min(std::fabs(r.width), std::fabs(r.height));
@@ -112,7 +40,7 @@ void SkeletonGraphic::Draw(Renderer& renderer, Rect rect, bool yUp) {
     renderer.PushTransform(Affine2D{radius, 0, 0, yUp ? radius : -radius, centre.x, centre.y});
     FigureFrame frame;
     frame.shadow = shadow;
-    SkeletonPainter::Draw(renderer, _instance.skin(), _instance.Pose(), frame);
+    SkeletonPainter::Draw(renderer, instance().skin(), instance().Pose(), frame);
     renderer.PopTransform();
     if (tinted) renderer.PopTint();
 }

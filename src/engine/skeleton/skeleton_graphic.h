@@ -8,37 +8,20 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/skeleton/animation_state.h"
-#include "engine/skeleton/skeleton_data.h"
-#include "engine/skeleton/skeleton_instance.h"
+#include "engine/skeleton/skeleton_figure.h"
 #include "engine/skeleton/skeleton_painter.h"
 
 namespace Engine {
 
 class Renderer;
 
-class SkeletonGraphic : public Component {
+class SkeletonGraphic : public Component, public SkeletonFigure {
 public:
-    std::string skeletonDataFile;
-    std::string initialSkinName;
-    std::string startingAnimation;
     bool startingLoop = false;
-    float timeScale = 1;
     // Popups of a paused level run on real time; so can their figures.
     bool unscaledTime = false;
     Color color = Color::White();  // tint (fades with its canvas)
     bool shadow = true;
-
-    bool SetSkeletonData(const std::string& file);
-    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
-    const SkeletonData& skeletonData();
-
-    bool SetSkin(const std::string& name);
-    const SkeletonSkin& skin();
-
-    void Rebuild();
-    Engine::AnimationState& AnimationState();
-    std::shared_ptr<Engine::AnimationState> SharedAnimationState();
-    SkeletonPose Pose();
 
     void Update() override;
 
@@ -49,14 +32,8 @@ public:
     static float BodyRadiusFor(Rect rect);
     static Vec2 BodyCentreFor(Rect rect, bool yUp = false);
 
-private:
-    void EnsureBuilt();
-    // Hands the configured skin and starting animation to the figure before it (re)builds.
-    void SyncSettings();
-
-    SkeletonInstance _instance;
-    std::string _loadedFile;
-    bool _dataRead = false;
+protected:
+    bool StartingLoop() const override { return startingLoop; }
 };
 
 }  // namespace Engine
