@@ -71,7 +71,7 @@ void ConfigureDesktop(AdViewerPolicy policy, bool offline, std::optional<bool> a
     // Replace first, then let the old one go: its destructor joins its worker.
     auto previous = Set(std::make_shared<DesktopAdsSdk>(options));
     previous.reset();
-    spdlog::info("ads: desktop ads, viewer policy '{}'{}, network {}", AdViewerPolicyName(policy),
+    spdlog::debug("ads: desktop ads, viewer policy '{}'{}, network {}", AdViewerPolicyName(policy),
                  options.automaticViewer ? " (automatic viewer)" : " (the player watches)",
                  reachable ? "reachable" : "offline");
 }
