@@ -163,6 +163,10 @@ private:
             }
             GameObject* target = path.empty() ? &root : root.Find(path);
             if (!target) item.Fail("the prefab has no child '" + path + "'");
+            if (typeName == "GameObject") {
+                ApplyObjectOverride(*target, fields, item);
+                continue;
+            }
             const ComponentType* type = ComponentRegistry::Find(typeName);
             if (!type) item.Fail("unknown component type '" + typeName + "'");
             Component* comp = type->find(*target);
@@ -170,6 +174,16 @@ private:
             if (!fields.is_object()) item.Fail("expected an object of fields");
             ApplyFields(*type, *comp, fields, item);
         }
+    }
+
+    // "Child/Path:GameObject": {"active": false, "tag": ..., "layer": ..., "position": ...} changes a child of
+    // the prefab itself, e.g. to show one ball's selection marker and hide the other's.
+    static void ApplyObjectOverride(GameObject& target, const json& fields, const ReadContext& ctx) {
+        static const std::set<std::string> keys = {"active", "tag", "layer", "position", "rotation", "scale"};
+        if (!fields.is_object()) ctx.Fail("expected an object of settings");
+        CheckKeys(fields, keys, ctx);
+        ApplyCommon(fields, target, ctx);
+        if (fields.contains("active")) target.SetActive(fields["active"].get<bool>());
     }
 
     void AddComponent(const json& node, GameObject& o, const ReadContext& ctx) {

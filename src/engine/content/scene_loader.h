@@ -10,7 +10,8 @@
 //     "children": [ <object>, ... ] }
 // A prefab instance (content/prefabs/<name>.json holds one object):
 //   { "prefab": "spike", "id": "...", "name": ..., "position": ..., "active": ...,
-//     "overrides": { "Spike": {fields}, "Blade/SpriteRenderer": {fields} }, "children": [...] }
+//     "overrides": { "Spike": {fields}, "Blade/SpriteRenderer": {fields},
+//                    "Marker:GameObject": {"active": false} }, "children": [...] }
 // Ids are unique within a file; a prefab's own ids are local to each instance and fall back to the
 // enclosing scene's. Anything unknown is an error naming the file, the object and the field.
 #include <nlohmann/json.hpp>

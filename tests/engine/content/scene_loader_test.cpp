@@ -104,7 +104,8 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabInstances) {
           "children": [ { "name": "Child", "active": false } ] },
         { "id": "far", "name": "Far", "components": [ {"type": "Target"} ] },
         { "prefab": "blob", "id": "b1", "position": [5, 0],
-          "overrides": { "Sensor": {"speed": 9}, "Eye:Target": {"enabled": false} } }
+          "overrides": { "Sensor": {"speed": 9}, "Eye:Target": {"enabled": false},
+                         "Eye:GameObject": {"active": false, "tag": "Blue"} } }
       ]
     })");
     ASSERT_TRUE(SceneManager::LoadSceneNow("test_room")) << SceneManager::LastError();
@@ -144,6 +145,8 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabInstances) {
     EXPECT_FLOAT_EQ(blob->GetComponent<Sensor>()->speed, 9);
     EXPECT_EQ(blob->GetComponent<Sensor>()->target.Get(), blob->GetComponent<Target>());
     EXPECT_FALSE(blob->Find("Eye")->GetComponent<Target>()->enabled());
+    EXPECT_FALSE(blob->Find("Eye")->activeSelf());
+    EXPECT_EQ(blob->Find("Eye")->tag, "Blue");
 
     // And the prefab named in a field can be instantiated at run time.
     GameObject* spawned = s->spawn.Instantiate(nullptr, Vec3{7, 7, 0});
@@ -178,6 +181,8 @@ TEST_F(SceneLoaderTest, BrokenContentNamesFileObjectAndField) {
         {R"({"prefab": "nothing", "name": "P"})", {"object 'P'", "no prefab named 'nothing'"}},
         {R"({"prefab": "../secrets", "name": "P"})", {"not a prefab name"}},
         {R"({"name": "Door", "layer": 40})", {"field 'layer'", "unknown layer"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Eye:GameObject": {"visible": false}}})",
+         {"object 'P'", "unknown key 'visible'"}},
     };
     for (const auto& c : cases) {
         std::string error = LoadError(c.objects);
