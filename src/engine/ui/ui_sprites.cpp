@@ -153,6 +153,62 @@ void EnsureRegistered() {
         }
         InkedLine(r, wave, 5, 3.5f);
     });
+    // Two arrows chasing each other round: hand control to the other ball.
+    Add("ui_icon_switch", Sized({1, 1}), [](Renderer& r, Vec2) {
+        for (int half = 0; half < 2; ++half) {
+            std::vector<Vec2> arc;
+            const float from = half == 0 ? 200.0f : 20.0f;
+            for (int i = 0; i <= 12; ++i) {
+                float a = (from + 120.0f * float(i) / 12.0f) * DEG2RAD;
+                arc.push_back({32 + std::cos(a) * 17, 32 + std::sin(a) * 17});
+            }
+            InkedLine(r, arc, 7, 3.5f);
+            Vec2 end = arc.back();
+            Vec2 along = (end - arc[arc.size() - 2]).Normalized();
+            Vec2 side{-along.y, along.x};
+            InkedPolygon(r, {end + along * 9, end + side * 9, end - side * 9}, 3);
+        }
+    });
+    // A chevron pointing up with a bar under it: jump.
+    Add("ui_icon_jump", Sized({1, 1}), [](Renderer& r, Vec2) {
+        InkedPolygon(r, {{32, 9}, {54, 33}, {41, 33}, {41, 45}, {23, 45}, {23, 33}, {10, 33}});
+        InkedRoundRect(r, {17, 49, 30, 7}, 3.5f, 3.5f);
+    });
+    // A pointing hand (index finger up): the hint that shows which button to press.
+    Add("ui_icon_hand", Sized({1, 1}), [](Renderer& r, Vec2) {
+        std::vector<Vec2> hand{{27, 6},  {33, 6},  {36, 10}, {36, 27}, {44, 28}, {52, 31},
+                               {54, 37}, {53, 48}, {47, 58}, {24, 58}, {16, 47}, {11, 36},
+                               {13, 32}, {18, 33}, {24, 39}, {24, 10}};
+        InkedPolygon(r, hand, 4);
+        r.DrawPolyline({{36, 27}, {36, 36}}, 2.5f, INK, LineCap::Round);
+        r.DrawPolyline({{44, 28}, {44, 37}}, 2.5f, INK, LineCap::Round);
+    });
+    // The faces of the switch button: the ball under control, round mark for Red, square mark for Blue.
+    Add("ui_ball_red", Sized({1, 1}), [](Renderer& r, Vec2) {
+        r.FillCircle({32, 33}, 25, INK);
+        r.FillCircle({32, 32}, 21.5f, Vertical(10, 54, H(0xFF7A7E), H(0xE0353B)));
+        r.FillCircle({32, 32}, 8, INK);
+        r.FillCircle({32, 32}, 5.5f, WHITE);
+        r.FillEllipse({25, 20}, {7, 4}, H(0xFFFFFF, 0.55f));
+    });
+    Add("ui_ball_blue", Sized({1, 1}), [](Renderer& r, Vec2) {
+        r.FillCircle({32, 33}, 25, INK);
+        r.FillCircle({32, 32}, 21.5f, Vertical(10, 54, H(0x7CCBFF), H(0x2D8FE0)));
+        r.FillRoundedRect({24, 24, 16, 16}, 2.5f, INK);
+        r.FillRoundedRect({26.5f, 26.5f, 11, 11}, 1.5f, WHITE);
+        r.FillEllipse({25, 20}, {7, 4}, H(0xFFFFFF, 0.55f));
+    });
+    // An eye: the look-around stick.
+    Add("ui_icon_eye", Sized({1, 1}), [](Renderer& r, Vec2) {
+        std::vector<Vec2> lid;
+        for (int i = 0; i <= 24; ++i) {
+            float t = float(i) / 24.0f * 2 * 3.14159265f;
+            lid.push_back({32 + std::cos(t) * 24, 32 + std::sin(t) * 13});
+        }
+        InkedPolygon(r, lid, 4);
+        r.FillCircle({32, 32}, 9, INK);
+        r.FillCircle({35, 29}, 3, WHITE);
+    });
 }
 
 }  // namespace Engine::UISprites
