@@ -1,7 +1,9 @@
 #include "game/ui/game_play_popup_controller.h"
 
 #include "game/services/net_work_helper.h"
+#include "game/ui/lose_popup.h"
 #include "game/ui/notification_in_game.h"
+#include "game/ui/pause_popup.h"
 
 namespace UIController {
 
@@ -23,6 +25,14 @@ void GamePlayPopupController::OnDestroy() {
     NetWorkHelper::SetGameNoticeHook({});
 }
 
+void GamePlayPopupController::ShowPausePopup() {
+    ShowPopup(pausePopup.Get(), "pausePopup", false, [](Popup::PausePopup& popup) { popup.Init(); });
+}
+
+void GamePlayPopupController::ShowLosePopup() {
+    ShowPopup(losePopup.Get(), "losePopup", false, [](Popup::LosePopup& popup) { popup.Init(); });
+}
+
 void GamePlayPopupController::ShowNotificationText(const std::string& description) {
     ShowPopup(notificationInGame.Get(), "notificationInGame", false,
               [&](NotificationInGame& popup) { popup.Initialized(description); });
@@ -33,6 +43,10 @@ void GamePlayPopupController::ShowNotificationText(const std::string& descriptio
 TWINROLL_COMPONENT(UIController::GamePlayPopupController, "GamePlayPopupController") {
     using UIController::GamePlayPopupController;
     GamePlayPopupController::RegisterFields(r);
-    r.Field("notificationInGame", &GamePlayPopupController::notificationInGame)
+    r.Field("pausePopup", &GamePlayPopupController::pausePopup)
+        .Field("losePopup", &GamePlayPopupController::losePopup)
+        .Field("notificationInGame", &GamePlayPopupController::notificationInGame)
+        .Method("ShowPausePopup", &GamePlayPopupController::ShowPausePopup)
+        .Method("ShowLosePopup", &GamePlayPopupController::ShowLosePopup)
         .Method("ShowNotificationText", &GamePlayPopupController::ShowNotificationText);
 }

@@ -11,15 +11,25 @@ namespace Vantor::PopUpController {
 class NotificationInGame;
 }
 
+namespace UIController::Popup {
+class LosePopup;
+class PausePopup;
+}  // namespace UIController::Popup
+
 namespace UIController {
 
 class GamePlayPopupController : public Vantor::PopUpController::PopupController {
 public:
+    Engine::Ref<Popup::PausePopup> pausePopup;
+    Engine::Ref<Popup::LosePopup> losePopup;
     Engine::Ref<Vantor::PopUpController::NotificationInGame> notificationInGame;
 
     // The level's registry while its scene lives, else null.
     static GamePlayPopupController* Instance() { return _instance.Get(); }
 
+    // The level controller's pause and lost level; neither is guarded.
+    void ShowPausePopup();
+    void ShowLosePopup();
     void ShowNotificationText(const std::string& description);
 
     void Awake() override;

@@ -1,0 +1,187 @@
+#include "game/ui/pause_popup.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+#include "game/audio/sound_game_play_controller.h"
+#include "game/audio/sound_manager.h"
+#include "game/level_play/game_play_controller.h"
+#include "game/level_play/load_scene_controller.h"
+#include "game/player_data/user_data_controller.h"
+#include "game/services/ad_placement.h"
+#include "game/services/analytics_log_event.h"
+#include "game/services/net_work_helper.h"
+#include "game/ui/coin_collector.h"
+#include "game/ui/popup_body_animation.h"
+
+namespace UIController::Popup {
+
+using GamePlay::GamePlayController;
+using GamePlay::LoadSceneController;
+using UserDataModel::UserDataController;
+using Vantor::Services::AnalyticsLogEvent;
+using Vantor::Services::Ad::NetWorkHelper;
+
+namespace {
+
+void PlayClick() {
+    if (auto* sound = Sound::SoundGamePlayController::Instance()) sound->PlayButtonClickSound();
+}
+
+void PlayPopupSound() {
+    if (auto* sound = Sound::SoundGamePlayController::Instance()) sound->PlayPopupSound();
+}
+
+void TogglePause() {
+    if (GamePlayController* level = GamePlayController::Instance()) level->TogglePause();
+}
+
+int32_t CurrentLevel() {
+    GamePlayController* level = GamePlayController::Instance();
+    return level ? level->level : 0;
+}
+
+int64_t LevelCoins() {
+    GamePlay::CoinCollector* coins = GamePlay::CoinCollector::Instance();
+    return coins ? coins->total : 0;
+}
+
+}  // namespace
+
+void PausePopup::Init() {
+    RegisterEvent();
+    // Raise the change even when the state did not move, so the stored switch and the artwork follow.
+    if (Engine::Toggle* t = sound.Get()) {
+        t->SetIsOnWithoutNotify(Sound::SoundManager::IsSoundSfx());
+        t->onValueChanged.Invoke(t->isOn());
+    }
+    if (Engine::Toggle* t = music.Get()) {
+        t->SetIsOnWithoutNotify(Sound::SoundManager::IsSoundBgm());
+        t->onValueChanged.Invoke(t->isOn());
+    }
+}
+
+void PausePopup::RegisterEvent() {
+    if (_isInit) return;
+    _isInit = true;
+    Engine::Ref<PausePopup> self = SelfRef<PausePopup>();
+    auto bind = [self](void (PausePopup::*fn)()) {
+        return [self, fn] {
+            if (PausePopup* p = self.Get()) (p->*fn)();
+        };
+    };
+    openAction = bind(&PausePopup::OnStart);
+    closeAction = bind(&PausePopup::OnClose);
+    if (Engine::Toggle* t = sound.Get()) {
+        t->onValueChanged.AddListener([self](bool isOn) {
+            if (PausePopup* p = self.Get()) p->OnSoundChange(isOn);
+        });
+    }
+    if (Engine::Toggle* t = music.Get()) {
+        t->onValueChanged.AddListener([self](bool isOn) {
+            if (PausePopup* p = self.Get()) p->OnMusicChange(isOn);
+        });
+    }
+    auto wire = [&](Engine::Button* button, void (PausePopup::*fn)()) {
+        if (!button) return;
+        button->onClick.AddListener(PlayClick);
+        button->onClick.AddListener(bind(fn));
+    };
+    wire(closeButton.Get(), &PausePopup::Resume);
+    wire(continueButton.Get(), &PausePopup::Resume);
+    wire(restartButton.Get(), &PausePopup::ReStartLevel);
+    wire(skipButton.Get(), &PausePopup::SkipLevel);
+    wire(homeButton.Get(), &PausePopup::Home);
+}
+
+void PausePopup::OnSoundChange(bool isOn) {
+    Sound::SoundManager::SetSoundSfx(isOn);
+    PlayClick();
+}
+
+void PausePopup::OnMusicChange(bool isOn) {
+    Sound::SoundManager::SetSoundBgm(isOn);
+    PlayClick();
+}
+
+void PausePopup::OnStart() { Vantor::PopUpController::PopupBodyAnimation::Open(container.Get(), PlayPopupSound); }
+
+void PausePopup::OnClose() {
+    Vantor::PopUpController::PopupBodyAnimation::Close(container.Get(), PlayPopupSound);
+    TogglePause();
+}
+
+void PausePopup::Resume() { Close(); }
+
+void PausePopup::ReStartLevel() {
+    NetWorkHelper::ShowInterstitialAd([](bool) {
+        const int32_t level = CurrentLevel();
+        TogglePause();
+        AnalyticsLogEvent::LogLevelLose(level);
+        LoadSceneController::LoadLevel(level);
+    });
+}
+
+void PausePopup::Home() {
+    NetWorkHelper::ShowInterstitialAd([](bool) {
+        TogglePause();
+        LoadSceneController::LoadMenu();
+    });
+}
+
+void PausePopup::SkipLevel() {
+    Engine::Ref<PausePopup> self = SelfRef<PausePopup>();
+    NetWorkHelper::ShowRewardedAdInGame(Vantor::Services::Ad::AdPlacement::PAUSE_POPUP_SKIP_LEVEL, {}, {},
+                                        [self](bool rewarded) {
+                                            if (!rewarded) return;
+                                            PausePopup* p = self.Get();
+                                            if (!p) return;
+                                            p->ForceWin();
+                                            if ((p = self.Get())) p->Close();
+                                        });
+}
+
+void PausePopup::ForceWin() {
+    const int32_t level = CurrentLevel();
+    const int64_t coins = LevelCoins();
+    AnalyticsLogEvent::LogLevelWin(level);
+    if (level > 2) {
+        // The menu shows the win popup for it and credits the coins there.
+        UserDataController::SetLevelWin(level, coins);
+        LoadSceneController::LoadMenu();
+        return;
+    }
+    // The first two levels go straight on to the next one, as winning them does.
+    auto advance = [level, coins] {
+        UserDataController::UpdateCoin(coins);
+        AnalyticsLogEvent::SerUserMaxLevel(UserDataController::UpdateLevel(level));
+        UserDataController::ClearPreviousLevelData();
+        LoadSceneController::LoadLevel(UserDataController::GetCurrentLevel());
+    };
+    if (auto* sound = Sound::SoundGamePlayController::Instance()) {
+        sound->PlayWinSound(advance);
+    } else {
+        advance();
+    }
+}
+
+}  // namespace UIController::Popup
+
+TWINROLL_COMPONENT(UIController::Popup::PausePopup, "PausePopup") {
+    using UIController::Popup::PausePopup;
+    PausePopup::RegisterFields(r);
+    r.Field("container", &PausePopup::container)
+        .Field("sound", &PausePopup::sound)
+        .Field("music", &PausePopup::music)
+        .Field("closeButton", &PausePopup::closeButton)
+        .Field("homeButton", &PausePopup::homeButton)
+        .Field("restartButton", &PausePopup::restartButton)
+        .Field("skipButton", &PausePopup::skipButton)
+        .Field("continueButton", &PausePopup::continueButton)
+        .Method("Resume", &PausePopup::Resume)
+        .Method("ReStartLevel", &PausePopup::ReStartLevel)
+        .Method("Home", &PausePopup::Home)
+        .Method("SkipLevel", &PausePopup::SkipLevel);
+}
