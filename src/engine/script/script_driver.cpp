@@ -80,7 +80,7 @@ void ScriptDriver::Advance(int64_t frame) {
         if (result.running()) return;
         _stepStarted = false;
         if (result.failed()) {
-            Fail(entry.line, result.message);
+            Fail(entry, result.message);
             return;
         }
         ++_next;
@@ -94,13 +94,14 @@ void ScriptDriver::Advance(int64_t frame) {
     if (_options.quitWhenFinished) Application::Quit(0);
 }
 
-void ScriptDriver::Fail(int line, const std::string& message) {
+void ScriptDriver::Fail(const ScriptEntry& entry, const std::string& message) {
+    const int line = entry.line;
     if (_stepStarted && _next < _script.entries.size()) _script.entries[_next].step->Abort(_context);
     _stepStarted = false;
     _context.ReleaseAll();
     _outcome = ScriptOutcome::Failed;
     _failedLine = line;
-    _failure = "line " + std::to_string(line) + ": " + message;
+    _failure = "line " + std::to_string(line) + (entry.from.empty() ? "" : " of " + entry.from) + ": " + message;
     Report("script: " + _failure);
     Detach();
     if (_options.quitOnFailure) Application::Quit(FAILURE_EXIT_CODE);
@@ -127,7 +128,7 @@ int ScriptDriver::EndOfRun() {
     if (checksLeft) {
         bool quit = _options.quitOnFailure;
         _options.quitOnFailure = false;  // the run is over already
-        Fail(current.line, "expected the script to finish, got the run ending at frame " + frame + " on '" +
+        Fail(current, "expected the script to finish, got the run ending at frame " + frame + " on '" +
                                current.text + "'");
         _options.quitOnFailure = quit;
         return ExitCode();

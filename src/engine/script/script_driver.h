@@ -69,7 +69,7 @@ public:
     void Advance(int64_t frame);
 
 private:
-    void Fail(int line, const std::string& message);
+    void Fail(const ScriptEntry& entry, const std::string& message);
     void Finish();
     void Detach();
     void Report(const std::string& line);

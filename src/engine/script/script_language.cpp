@@ -105,8 +105,29 @@ bool ScriptLanguage::ParseStep(ScriptLine& line, int lineNumber, const std::stri
     return line.Fail("unknown step '" + first->text + "' (steps: " + known + ")");
 }
 
-bool ScriptLanguage::Parse(std::string_view text, const std::string& sourceName, Script& out,
-                           std::string& error) const {
+bool ScriptLanguage::PlayFile(ScriptLine& line, const std::filesystem::path& baseDir,
+                              std::vector<ScriptEntry>& out) const {
+    std::string name;
+    if (!line.Quoted("the script to play", name)) return false;
+    if (!line.End()) return false;
+    std::filesystem::path path = baseDir.empty() ? std::filesystem::path(name) : baseDir / name;
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    if (std::find(_reading.begin(), _reading.end(), canonical) != _reading.end())
+        return line.Fail(ScriptLine::QuoteName(name) + " is already being played (a script cannot play itself)");
+    Script inner;
+    std::string error;
+    if (!Load(path, inner, error)) return line.Fail("cannot play " + ScriptLine::QuoteName(name) + ": " + error);
+    const std::string from = path.filename().string();
+    for (ScriptEntry& e : inner.entries) {
+        if (e.from.empty()) e.from = from;
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool ScriptLanguage::Parse(std::string_view text, const std::string& sourceName, Script& out, std::string& error,
+                           const std::filesystem::path& baseDir) const {
     Script script;
     script.source = sourceName;
     int lineNumber = 0;
@@ -118,7 +139,9 @@ bool ScriptLanguage::Parse(std::string_view text, const std::string& sourceName,
         ScriptLine line(raw);
         if (line.AtEnd()) continue;  // blank or comment
         std::string trimmed(Trim(raw));
-        if (!ParseStep(line, lineNumber, trimmed, false, script.entries)) {
+        const bool ok = line.Accept("play") ? PlayFile(line, baseDir, script.entries)
+                                            : ParseStep(line, lineNumber, trimmed, false, script.entries);
+        if (!ok) {
             error = sourceName + ":" + std::to_string(lineNumber) + ": " + line.error();
             return false;
         }
@@ -135,7 +158,11 @@ bool ScriptLanguage::Load(const std::filesystem::path& path, Script& out, std::s
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path.string(), out, error);
+    std::error_code ec;
+    _reading.push_back(std::filesystem::weakly_canonical(path, ec));
+    const bool ok = Parse(text.str(), path.string(), out, error, path.parent_path());
+    _reading.pop_back();
+    return ok;
 }
 
 }  // namespace Engine

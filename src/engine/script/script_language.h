@@ -20,6 +20,9 @@ struct ScriptEntry {
     int line = 0;
     std::string text;  // the line as written, trimmed
     std::unique_ptr<ScriptStep> step;
+    // The file the step was read from when another script played it (`play "level_1.script"`); empty for the
+    // script itself.
+    std::string from;
 };
 
 struct Script {
@@ -40,7 +43,10 @@ public:
     // input lines.
     static ScriptLanguage Standard();
 
-    bool Parse(std::string_view text, const std::string& sourceName, Script& out, std::string& error) const;
+    // `play "other.script"` lines take in the steps of another script, found relative to baseDir (the
+    // current directory when empty), so a long run can be put together from level solutions.
+    bool Parse(std::string_view text, const std::string& sourceName, Script& out, std::string& error,
+               const std::filesystem::path& baseDir = {}) const;
     bool Load(const std::filesystem::path& path, Script& out, std::string& error) const;
 
     // The words that may follow a lead ("expect" -> analytics, no, record, scene), for messages of rules
@@ -60,7 +66,11 @@ private:
     bool ParseStep(ScriptLine& line, int lineNumber, const std::string& text, bool afterTiming,
                    std::vector<ScriptEntry>& out) const;
 
+    bool PlayFile(ScriptLine& line, const std::filesystem::path& baseDir, std::vector<ScriptEntry>& out) const;
+
     std::vector<Rule> _rules;
+    // Files being read, innermost last: a script that plays itself is an error, not an endless read.
+    mutable std::vector<std::filesystem::path> _reading;
 };
 
 }  // namespace Engine

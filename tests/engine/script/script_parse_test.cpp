@@ -6,6 +6,7 @@
 #include "engine/script/script_language.h"
 #include "engine/script/script_line.h"
 #include "script_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace Engine;
 
@@ -149,3 +150,28 @@ TEST_F(ScriptParseTest, AGameCanAddItsOwnLines) {
 }
 
 }  // namespace
+
+// A long run is put together from other scripts; their failures name the file they came from, and a script
+// that ends up playing itself is refused instead of read forever.
+TEST_F(ScriptParseTest, PlayTakesInAnotherScriptsSteps) {
+    TestSupport::TempDir dir;
+    dir.Write("level_1.script", "wait 2 frames\ntap Space\n");
+    dir.Write("run.script", "press Left\nplay \"level_1.script\"\nrelease all\n");
+    dir.Write("loop.script", "wait 1 frame\nplay \"loop_b.script\"\n");
+    dir.Write("loop_b.script", "play \"loop.script\"\n");
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ScriptLanguage::Standard().Load(dir.path() / "run.script", script, error)) << error;
+    ASSERT_EQ(script.entries.size(), 4u);
+    EXPECT_EQ(script.entries[0].from, "");
+    EXPECT_EQ(script.entries[1].from, "level_1.script");
+    EXPECT_EQ(script.entries[2].line, 2);
+    EXPECT_EQ(script.entries[2].text, "tap Space");
+    EXPECT_EQ(script.entries[3].line, 3);
+
+    EXPECT_FALSE(ScriptLanguage::Standard().Load(dir.path() / "loop.script", script, error));
+    EXPECT_NE(error.find("already being played"), std::string::npos) << error;
+    dir.Write("missing.script", "play \"nowhere.script\"\n");
+    EXPECT_FALSE(ScriptLanguage::Standard().Load(dir.path() / "missing.script", script, error));
+    EXPECT_NE(error.find("missing.script:1: cannot play \"nowhere.script\""), std::string::npos) << error;
+}
