@@ -1,6 +1,9 @@
 #include "game/ui/menu_popup_controller.h"
 
 #include "game/services/net_work_helper.h"
+#include "game/ui/purchase_success_popup.h"
+#include "game/ui/purchase_success_popup_with_double_value.h"
+#include "game/ui/win_popup.h"
 
 namespace UIController {
 
@@ -21,8 +24,27 @@ void MenuPopupController::OnDestroy() {
     NetWorkHelper::SetMenuNoticeHook({});
 }
 
+void MenuPopupController::ShowWinPopup() {
+    ShowPopup(winPopup.Get(), "winPopup", true, [](WinPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowPurchaseSuccess(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete) {
+    ShowPopup(purchaseSuccessPopup.Get(), "purchaseSuccessPopup", true,
+              [&](PurchaseSuccessPopup& popup) { popup.Initialized(type, value, std::move(complete)); });
+}
+
+void MenuPopupController::ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete) {
+    ShowPopup(purchaseSuccessPopupWithDoubleValue.Get(), "purchaseSuccessPopupWithDoubleValue", true,
+              [&](PurchaseSuccessPopupWithDoubleValue& popup) { popup.Initialized(type, value, std::move(complete)); });
+}
+
 }  // namespace UIController
 
 TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
-    UIController::MenuPopupController::RegisterFields(r);
+    using UIController::MenuPopupController;
+    MenuPopupController::RegisterFields(r);
+    r.Field("winPopup", &MenuPopupController::winPopup)
+        .Field("purchaseSuccessPopup", &MenuPopupController::purchaseSuccessPopup)
+        .Field("purchaseSuccessPopupWithDoubleValue", &MenuPopupController::purchaseSuccessPopupWithDoubleValue)
+        .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup);
 }

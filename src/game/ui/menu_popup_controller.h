@@ -5,15 +5,32 @@
 //
 // Every Show operation follows the recipe of PopupController::ShowPopup (guard where the popup must not be
 // opened twice, activate, initialise, show). Popups join as their screens are written: a field for the popup
-// and its Show operation here, and the field in the registration.
+// and its Show operation here, and the field in the registration. The menu scene picks a new Show operation
+// up by itself (see MenuScene), so its entry sequence and buttons need no change.
+#include <cstdint>
+#include <functional>
+
 #include "game/ui/popup_controller.h"
+#include "game/ui/purchase_success_popup.h"
 
 namespace UIController {
 
+class WinPopup;
+class PurchaseSuccessPopupWithDoubleValue;
+
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
+    Engine::Ref<WinPopup> winPopup;
+    Engine::Ref<PurchaseSuccessPopup> purchaseSuccessPopup;
+    Engine::Ref<PurchaseSuccessPopupWithDoubleValue> purchaseSuccessPopupWithDoubleValue;
+
     // The menu's registry while its scene lives, else null.
     static MenuPopupController* Instance() { return _instance.Get(); }
+
+    // Each is guarded: while its popup is open a further request does nothing.
+    void ShowWinPopup();
+    void ShowPurchaseSuccess(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
+    void ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.
