@@ -59,7 +59,7 @@ void CharacterHealthPoint::Die() {
         ShowDeath();
     }
     // The level controller hears of the death now, not after the animation.
-    if (GamePlayController* level = GamePlayController::Instance()) level->CharacterDie();
+    if (GamePlayController* level = GamePlayController::Instance()) level->CharacterDie(c);
 }
 
 void CharacterHealthPoint::Revive(std::function<void()> onComplete) {

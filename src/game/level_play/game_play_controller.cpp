@@ -4,13 +4,43 @@
 
 #include <charconv>
 
+#include "engine/async/awaitables.h"
+#include "engine/async/routines.h"
+#include "engine/camera/camera_rig_2d.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/settings.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/on_screen_stick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/audio/sound_game_play_controller.h"
 #include "game/level_play/character_controller.h"
+#include "game/level_play/load_scene_controller.h"
+#include "game/level_play/move_camera.h"
 #include "game/level_play/tag_manager.h"
+#include "game/player_data/user_data_controller.h"
+#include "game/script/game_script_steps.h"
+#include "game/services/analytics_log_event.h"
+#include "game/services/net_work_helper.h"
+#include "game/ui/coin_collector.h"
+#include "game/ui/custom_button.h"
+#include "game/ui/game_play_popup_controller.h"
+#include "game/ui/life_controller.h"
+#include "game/ui/magnetic_controller.h"
 
 namespace GamePlay {
+
+using Characters::CharacterController;
+using UserDataModel::UserDataController;
+
 
 int32_t GamePlayController::LevelFromSceneName(const std::string& sceneName) {
     static const std::string PREFIX = "Level ";
@@ -29,28 +59,131 @@ int32_t GamePlayController::LevelFromSceneName(const std::string& sceneName) {
     return number;
 }
 
+Engine::CameraRig2D* GamePlayController::FindCameraRig() {
+    if (Engine::Camera* main = Engine::Camera::main()) {
+        if (auto* rig = main->gameObject().GetComponent<Engine::CameraRig2D>()) return rig;
+    }
+    for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
+        auto rigs = root->GetComponentsInChildren<Engine::CameraRig2D>(true);
+        if (!rigs.empty()) return rigs.front();
+    }
+    return nullptr;
+}
+
+void GamePlayController::SetGameState(GameState state) { _gameState = state; }
+
 void GamePlayController::Awake() {
     if (!RegisterInstance()) return;
     const Engine::Scene* scene = gameObject().scene();
     const std::string& name = scene ? scene->name() : Engine::SceneManager::ActiveScene().name();
     level = LevelFromSceneName(name);
+    if (Engine::Text* text = levelText.Get()) text->SetText(name);
+
+    // The camera always starts on the blue ball.
+    if (Engine::CameraRig2D* rig = FindCameraRig()) {
+        rig->RemoveAllCameraTargets();
+        if (CharacterController* b = blue.Get()) rig->AddCameraTarget(&b->gameObject(), 1, 1, 0, {});
+    }
+
+    Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
+    UIController::MagneticController::magnetCallback = [self](bool active) {
+        if (GamePlayController* c = self.Get()) c->MagnetCallback(active);
+    };
+    // Script steps that steer "the ball under control" ask this level.
+    GameScriptSteps::SetControlledBallProvider(
+        [self]() -> Engine::GameObject* {
+            GamePlayController* c = self.Get();
+            CharacterController* ball = c ? c->controlCharacter.Get() : nullptr;
+            return ball ? &ball->gameObject() : nullptr;
+        },
+        Lifetime());
 }
 
-void GamePlayController::CharacterDie() {
-    ++_deathCount;
-    spdlog::info("GamePlayController: a ball died ({} so far)", _deathCount);
+void GamePlayController::OnDestroy() {
+    if (!IsRegisteredInstance()) return;
+    UIController::MagneticController::magnetCallback = {};
 }
+
+void GamePlayController::Start() {
+    if (!IsRegisteredInstance()) return;
+    WireControls();
+    if (auto* magnet = UIController::MagneticController::Instance()) magnet->Init();
+    SetGameState(GameState::Playing);
+    if (level > 0) {
+        if (auto* lives = UIController::LifeController::Instance()) lives->UpdateLife();
+        Vantor::Services::AnalyticsLogEvent::LogSkinUsed(UserDataController::GetSelectedSkin());
+        Vantor::Services::AnalyticsLogEvent::LogLevelStart(level);
+    }
+}
+
+void GamePlayController::WireControls() {
+    Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
+    auto call = [self](void (GamePlayController::*method)()) {
+        return [self, method] {
+            if (GamePlayController* c = self.Get()) (c->*method)();
+        };
+    };
+    if (auto* b = moveLeft.Get()) {
+        b->onEnter.AddListener(call(&GamePlayController::MoveLeft));
+        b->onExit.AddListener(call(&GamePlayController::EndMoveLeft));
+    }
+    if (auto* b = moveRight.Get()) {
+        b->onEnter.AddListener(call(&GamePlayController::MoveRight));
+        b->onExit.AddListener(call(&GamePlayController::EndMoveRight));
+    }
+    if (auto* b = jump.Get()) b->onClick.AddListener(call(&GamePlayController::Jump));
+    if (auto* b = changeTarget.Get()) {
+        b->onClick.AddListener([self] {
+            if (GamePlayController* c = self.Get()) c->SwitchCharacter();
+            // The click is heard whether or not the switch was allowed.
+            if (auto* sound = Sound::SoundGamePlayController::Instance()) sound->PlayChangeTargetSound();
+        });
+    }
+    if (auto* b = pauseButton.Get()) b->onClick.AddListener(call(&GamePlayController::Pause));
+
+    if (auto* stick = cameraStick.Get()) {
+        stick->onPress.AddListener([] {
+            if (MoveCamera* look = MoveCamera::Instance()) look->OnPointerDown();
+        });
+        stick->onRelease.AddListener([] {
+            if (MoveCamera* look = MoveCamera::Instance()) look->OnPointerUp();
+        });
+        stick->onDrag.AddListener([](Engine::Vec2 value) {
+            if (MoveCamera* look = MoveCamera::Instance()) look->OnDrag(value);
+        });
+    }
+    if (MoveCamera* look = MoveCamera::Instance()) {
+        look->onStartMove = [self] {
+            GamePlayController* c = self.Get();
+            if (!c) return;
+            c->SetGameState(GameState::Pause);
+            if (CharacterController* ball = c->controlCharacter.Get()) ball->CancelAllMove();
+        };
+        look->onEndMove = [self] {
+            if (GamePlayController* c = self.Get()) c->SetGameState(GameState::Playing);
+        };
+    }
+}
+
+// ---- Gates ----------------------------------------------------------------------------------------------
 
 void GamePlayController::OpenGate(const std::string& playerTag) {
     if (playerTag == TagManager::RED) {
         _isRedGateOpen = true;
+        if (onOpenRed) onOpenRed();
     } else if (playerTag == TagManager::BLUE) {
         _isBlueGateOpen = true;
+        if (onOpenBlue) onOpenBlue();
     } else {
         return;
     }
     spdlog::info("GamePlayController: the {} gate is open", playerTag);
-    if (_isRedGateOpen && _isBlueGateOpen) spdlog::info("GamePlayController: both gates are open, level {} is won", level);
+    if (_isRedGateOpen && _isBlueGateOpen) {
+        // A gate that reports again while the win is under way starts nothing new.
+        if (!_winStarted) Win().BindTo(*this);
+    } else if (level >= 2 && level <= 5) {
+        ShowHand(true);  // the other ball still has to be brought home
+    }
 }
 
 void GamePlayController::CloseGate(const std::string& playerTag) {
@@ -64,11 +197,351 @@ void GamePlayController::CloseGate(const std::string& playerTag) {
     spdlog::info("GamePlayController: the {} gate is closed", playerTag);
 }
 
+// ---- Commands ---------------------------------------------------------------------------------------------
+
+void GamePlayController::MoveLeft() {
+    CharacterController* ball = controlCharacter.Get();
+    if (ball && _gameState == GameState::Playing) ball->MoveLeft(true);
+}
+
+void GamePlayController::MoveRight() {
+    CharacterController* ball = controlCharacter.Get();
+    if (ball && _gameState == GameState::Playing) ball->MoveRight(true);
+}
+
+void GamePlayController::Jump() {
+    CharacterController* ball = controlCharacter.Get();
+    if (ball && _gameState == GameState::Playing) ball->Jump();
+}
+
+void GamePlayController::EndMoveLeft() {
+    if (CharacterController* ball = controlCharacter.Get()) ball->MoveLeft(false);
+}
+
+void GamePlayController::EndMoveRight() {
+    if (CharacterController* ball = controlCharacter.Get()) ball->MoveRight(false);
+}
+
+void GamePlayController::TintControls(bool redControlled) {
+    const Engine::Color tint = redControlled ? Engine::Color(1, 0, 0, 1) : Engine::Color(0, 1, 1, 1);
+    for (auto& ref : controlObject) {
+        if (Engine::Image* image = ref.Get()) image->SetColor(tint);
+    }
+    if (Engine::Image* face = imgChangeCharacter.Get()) {
+        const std::string& sprite = redControlled ? redImg : blueImg;
+        if (!sprite.empty()) face->SetSprite(sprite);
+    }
+}
+
+void GamePlayController::SwitchCharacter() {
+    ShowHand(false);
+    CharacterController* current = controlCharacter.Get();
+    if (!current || _gameState != GameState::Playing || _changingCharacter) return;
+    if (current->IsJumping()) return;
+
+    CharacterController* redBall = red.Get();
+    CharacterController* blueBall = blue.Get();
+    CharacterController* next = nullptr;
+    if (current == redBall) {
+        next = blueBall;
+    } else if (current == blueBall) {
+        next = redBall;
+    }
+    if (!next) return;  // nothing to hand over to
+
+    current->CancelAllMove();
+    current->OnCharacterSelected(false);
+    controlCharacter = next->SelfRef<CharacterController>();
+    TintControls(next == redBall);
+    next->OnCharacterSelected(true);
+    StartSwitchTurn();
+
+    if (Engine::CameraRig2D* rig = FindCameraRig(); rig && !rig->cameraTargets.empty()) {
+        Engine::GameObject* followed = rig->cameraTargets.front().target.Get();
+        Engine::GameObject* redObject = redBall ? &redBall->gameObject() : nullptr;
+        Engine::GameObject* blueObject = blueBall ? &blueBall->gameObject() : nullptr;
+        if (followed && followed == redObject && blueObject) {
+            rig->RetargetCamera(redObject, blueObject);
+        } else if (followed && followed == blueObject && redObject) {
+            rig->RetargetCamera(blueObject, redObject);
+        }
+    }
+}
+
+void GamePlayController::StartSwitchTurn() {
+    _changingCharacter = true;
+    Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
+    auto done = [self] {
+        if (GamePlayController* c = self.Get()) c->_changingCharacter = false;
+    };
+    Engine::Image* face = imgChangeCharacter.Get();
+    if (face) {
+        Engine::RectTransform& rect = face->rectTransform();
+        Engine::Tweens::Kill(&rect.transform());
+        const float end = rect.transform().localRotation() + 180.0f;
+        _switchTurn = Engine::UITweens::RotateTo(rect, end, SWITCH_ROTATION_TIME, Engine::TimeMode::Real,
+                                                 Engine::RotateMode::FastBeyond360)
+                          .SetEase(Engine::Ease::Linear)
+                          .OnKill(done);
+    } else {
+        _switchTurnProgress = 0;
+        _switchTurn = Engine::Tween::To([self] { return self.Get() ? self.Get()->_switchTurnProgress : 1.0f; },
+                                        [self](float v) {
+                                            if (GamePlayController* c = self.Get()) c->_switchTurnProgress = v;
+                                        },
+                                        1.0f, SWITCH_ROTATION_TIME)
+                          .SetEase(Engine::Ease::Linear)
+                          .SetUpdate(true)
+                          .SetTarget(this, Lifetime())
+                          .OnKill(done);
+    }
+}
+
+// ---- Pausing ------------------------------------------------------------------------------------------------
+
+void GamePlayController::ShowPausePopup() {
+    if (auto* popups = UIController::GamePlayPopupController::Instance()) popups->ShowPausePopup();
+}
+
+void GamePlayController::ShowLosePopup() {
+    if (auto* popups = UIController::GamePlayPopupController::Instance()) popups->ShowLosePopup();
+}
+
+void GamePlayController::Pause() {
+    SetGameState(GameState::Pause);
+    LogicalPause();
+    ShowPausePopup();
+}
+
+void GamePlayController::Resume() {
+    SetGameState(GameState::Playing);
+    LogicalResume();
+}
+
+void GamePlayController::TogglePause() {
+    if (_gameState == GameState::Pause) {
+        SetGameState(GameState::Playing);
+        LogicalResume();
+    } else {
+        Pause();
+    }
+}
+
+void GamePlayController::LogicalPause() {
+    Engine::Time::SetTimeScale(0);
+    Engine::Tweens::PauseAll();
+    Engine::Routines::PauseAll();
+}
+
+void GamePlayController::LogicalResume() {
+    Engine::Time::SetTimeScale(1);
+    Engine::Tweens::PlayAll();
+    Engine::Routines::ResumeAll();
+}
+
+void GamePlayController::PauseForCinematic(bool isPause) {
+    if (isPause) {
+        SetGameState(GameState::Pause);
+        if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
+        LogicalPause();
+    } else {
+        SetGameState(GameState::Playing);
+        LogicalResume();
+    }
+}
+
+void GamePlayController::MagnetCallback(bool active) {
+    CharacterController* r = red.Get();
+    CharacterController* b = blue.Get();
+    if (r) r->ActiveMagnetic(active);
+    if (b) b->ActiveMagnetic(active);
+    if (r || b) return;
+    // A scene that names neither ball (a fixture): every ball in it.
+    for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
+        for (CharacterController* ball : root->GetComponentsInChildren<CharacterController>(true)) {
+            ball->ActiveMagnetic(active);
+        }
+    }
+}
+
+void GamePlayController::ShowHand(bool active) {
+    if (Engine::GameObject* h = hand.Get()) h->SetActive(active);
+}
+
+// ---- Death and revival -------------------------------------------------------------------------------------
+
+void GamePlayController::CharacterDie(CharacterController* dying) {
+    _reportedDying = dying ? dying->SelfRef<CharacterController>() : Engine::Ref<CharacterController>();
+    CharacterDie();
+}
+
+void GamePlayController::CharacterDie() {
+    ++_deathCount;
+    Engine::Ref<CharacterController> dying = _reportedDying ? _reportedDying : controlCharacter;
+    _reportedDying = {};
+    _lastDied = dying;
+    spdlog::info("GamePlayController: a ball died ({} so far)", _deathCount);
+    SetGameState(GameState::Pause);
+    if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
+    DeathSequence(dying).BindTo(*this);
+}
+
+Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> dying) {
+    co_await Engine::Delay(REVIVE_DELAY);
+    if (UserDataController::GetTotalLife() <= 0) {
+        Lose();
+        co_return;
+    }
+    if (level > 0) {
+        if (auto* lives = UIController::LifeController::Instance()) {
+            lives->Addlife(-1);
+        } else {
+            UserDataController::UpdateLife(-1);  // no counter on screen: the life is still spent
+        }
+    }
+    // This death's own ball while it still lies dead; otherwise the usual choice.
+    CharacterController* ball = dying.Get();
+    if (ball && ball->IsDie()) {
+        ReviveBall(ball);
+    } else {
+        SetCharacterRevive();
+    }
+}
+
+void GamePlayController::SetCharacterRevive() {
+    CharacterController* ball = _lastDied.Get();
+    if (!ball || !ball->IsDie()) ball = controlCharacter.Get();
+    ReviveBall(ball);
+}
+
+void GamePlayController::ReviveBall(CharacterController* ball) {
+    if (!ball) {
+        SetGameState(GameState::Playing);
+        return;
+    }
+    Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
+    ball->Revive([self] {
+        if (GamePlayController* c = self.Get()) c->SetGameState(GameState::Playing);
+    });
+}
+
+// ---- Outcomes ------------------------------------------------------------------------------------------------
+
+Engine::Task GamePlayController::Win() {
+    _winStarted = true;
+    SetGameState(GameState::End);
+    if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
+    co_await Engine::Delay(WIN_DELAY);
+    ForceWin();
+}
+
+void GamePlayController::ForceWin() {
+    SetGameState(GameState::End);
+    if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
+    // The outcome is stored and the scene left once per run, however often it is asked for.
+    if (_winDone) return;
+    _winDone = true;
+    if (CharacterController* r = red.Get()) r->PlayWinAnim();
+    if (CharacterController* b = blue.Get()) b->PlayWinAnim();
+    if (level <= 0) {
+        // Not a numbered level (a test or showcase scene): nothing to store and no level to go on to.
+        spdlog::info("GamePlayController: both balls are home in '{}'", gameObject().name);
+        return;
+    }
+    Vantor::Services::AnalyticsLogEvent::LogLevelWin(level);
+
+    Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
+    const bool firstPass =
+        level <= FIRST_PASS_LAST_LEVEL && UserDataController::GetCurrentLevel() < FIRST_PASS_BELOW_LEVEL;
+    if (!firstPass) UserDataController::SetLevelWin(level, CoinCollector::Instance() ? CoinCollector::Instance()->total : 0);
+    auto afterJingle = [self, firstPass] {
+        Vantor::Services::Ad::NetWorkHelper::ShowInterstitialAd([self, firstPass](bool) {
+            GamePlayController* c = self.Get();
+            if (!c) return;
+            if (firstPass) {
+                c->FinishWinFirstPass();
+            } else {
+                c->FinishWinToMenu();
+            }
+        });
+    };
+    if (auto* sound = Sound::SoundGamePlayController::Instance()) {
+        sound->PlayWinSound(afterJingle);
+    } else {
+        afterJingle();
+    }
+}
+
+void GamePlayController::FinishWinFirstPass() {
+    const int64_t coins = CoinCollector::Instance() ? CoinCollector::Instance()->total : 0;
+    UserDataController::UpdateCoin(coins);
+    Vantor::Services::AnalyticsLogEvent::SerUserMaxLevel(UserDataController::UpdateLevel(level));
+    UserDataController::ClearPreviousLevelData();
+    LoadSceneController::LoadLevel(UserDataController::GetCurrentLevel());
+}
+
+void GamePlayController::FinishWinToMenu() { LoadSceneController::LoadMenu(); }
+
+void GamePlayController::Lose() {
+    if (level > 0) Vantor::Services::AnalyticsLogEvent::LogLevelLose(level);
+    Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
+    auto stop = [self] {
+        GamePlayController* c = self.Get();
+        if (!c) return;
+        c->SetGameState(GameState::End);
+        if (CharacterController* ball = c->controlCharacter.Get()) ball->CancelAllMove();
+        c->LogicalPause();
+        ShowLosePopup();
+    };
+    if (auto* sound = Sound::SoundGamePlayController::Instance()) {
+        sound->PlayLoseSound(stop);
+    } else {
+        stop();
+    }
+}
+
+void GamePlayController::UnlockAllLevel() {
+    ++countClick;
+    const int threshold = Engine::Settings::GetInt(UNLOCK_PRESSES_SETTING, DEFAULT_UNLOCK_PRESSES);
+    if (countClick > threshold) UserDataController::ForceUpdateLevel();
+}
+
+void GamePlayController::ResetLevel() {
+    const Engine::Scene* scene = gameObject().scene();
+    Engine::SceneManager::LoadScene(scene ? scene->name() : Engine::SceneManager::ActiveScene().name());
+}
+
 }  // namespace GamePlay
 
 TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
     using GamePlay::GamePlayController;
     r.Field("controlCharacter", &GamePlayController::controlCharacter)
         .Field("red", &GamePlayController::red)
-        .Field("blue", &GamePlayController::blue);
+        .Field("blue", &GamePlayController::blue)
+        .Field("hand", &GamePlayController::hand)
+        .Field("levelText", &GamePlayController::levelText)
+        .Field("controlObject", &GamePlayController::controlObject)
+        .Field("imgChangeCharacter", &GamePlayController::imgChangeCharacter)
+        .Field("redImg", &GamePlayController::redImg)
+        .Field("blueImg", &GamePlayController::blueImg)
+        .Field("moveLeft", &GamePlayController::moveLeft)
+        .Field("moveRight", &GamePlayController::moveRight)
+        .Field("jump", &GamePlayController::jump)
+        .Field("changeTarget", &GamePlayController::changeTarget)
+        .Field("pauseButton", &GamePlayController::pauseButton)
+        .Field("cameraStick", &GamePlayController::cameraStick)
+        .Method("Pause", &GamePlayController::Pause)
+        .Method("Resume", &GamePlayController::Resume)
+        .Method("TogglePause", &GamePlayController::TogglePause)
+        .Method("ShowHand", &GamePlayController::ShowHand)
+        .Method("MoveLeft", &GamePlayController::MoveLeft)
+        .Method("MoveRight", &GamePlayController::MoveRight)
+        .Method("Jump", &GamePlayController::Jump)
+        .Method("EndMoveLeft", &GamePlayController::EndMoveLeft)
+        .Method("EndMoveRight", &GamePlayController::EndMoveRight)
+        .Method("SwitchCharacter", &GamePlayController::SwitchCharacter)
+        .Method("SetCharacterRevive", &GamePlayController::SetCharacterRevive)
+        .Method("ForceWin", &GamePlayController::ForceWin)
+        .Method("UnlockAllLevel", &GamePlayController::UnlockAllLevel)
+        .Method("ResetLevel", &GamePlayController::ResetLevel);
 }

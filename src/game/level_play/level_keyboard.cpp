@@ -1,0 +1,92 @@
+#include "game/level_play/level_keyboard.h"
+
+#include "engine/input/input.h"
+#include "game/audio/sound_game_play_controller.h"
+#include "game/level_play/game_play_controller.h"
+#include "game/ui/base_popup.h"
+#include "game/ui/game_play_popup_controller.h"
+
+namespace GamePlay {
+
+using Engine::GamepadButton;
+using Engine::Input;
+using Engine::Key;
+
+bool LevelKeyboard::LeftHeld() {
+    return Input::GetKey(Key::Left) || Input::GetKey(Key::A) || Input::GetGamepadButton(GamepadButton::DPadLeft) ||
+           Input::leftStick().x <= -STICK_THRESHOLD;
+}
+
+bool LevelKeyboard::RightHeld() {
+    return Input::GetKey(Key::Right) || Input::GetKey(Key::D) ||
+           Input::GetGamepadButton(GamepadButton::DPadRight) || Input::leftStick().x >= STICK_THRESHOLD;
+}
+
+bool LevelKeyboard::JumpPressed() {
+    return Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::W) || Input::GetKeyDown(Key::Up) ||
+           Input::GetGamepadButtonDown(GamepadButton::A);
+}
+
+bool LevelKeyboard::SwitchPressed() {
+    return Input::GetKeyDown(Key::Tab) || Input::GetKeyDown(Key::LeftShift) || Input::GetKeyDown(Key::RightShift) ||
+           Input::GetGamepadButtonDown(GamepadButton::X) ||
+           Input::GetGamepadButtonDown(GamepadButton::LeftShoulder) ||
+           Input::GetGamepadButtonDown(GamepadButton::RightShoulder);
+}
+
+bool LevelKeyboard::PausePressed() {
+    return Input::GetKeyDown(Key::P) || Input::GetGamepadButtonDown(GamepadButton::Start);
+}
+
+bool LevelKeyboard::AnyPopupOpen() {
+    auto* popups = UIController::GamePlayPopupController::Instance();
+    return popups && popups->TopPopup();
+}
+
+void LevelKeyboard::OnEnable() {
+    // The back key is judged when it is released, before any popup had the chance to close in this frame's
+    // updates, so the press that closes a popup never also pauses.
+    _backListener = Input::backKey().AddListener([this] {
+        if (!AnyPopupOpen()) _backToPause = true;
+    });
+}
+
+void LevelKeyboard::OnDisable() {
+    Input::backKey().RemoveListener(_backListener);
+    _backListener = 0;
+    _backToPause = false;
+}
+
+void LevelKeyboard::Update() {
+    GamePlayController* level = GamePlayController::Instance();
+    if (!level) return;
+
+    const bool left = LeftHeld();
+    if (left != _leftHeld) {
+        _leftHeld = left;
+        left ? level->MoveLeft() : level->EndMoveLeft();
+    }
+    const bool right = RightHeld();
+    if (right != _rightHeld) {
+        _rightHeld = right;
+        right ? level->MoveRight() : level->EndMoveRight();
+    }
+    if (JumpPressed()) level->Jump();
+    if (SwitchPressed()) {
+        level->SwitchCharacter();
+        if (auto* sound = Sound::SoundGamePlayController::Instance()) sound->PlayChangeTargetSound();
+    }
+    if (PausePressed() && !AnyPopupOpen()) level->Pause();
+}
+
+void LevelKeyboard::LateUpdate() {
+    // After every Update, so the popup layer's own back-key handling has already run this frame and cannot
+    // close the pause popup this opens.
+    if (!_backToPause) return;
+    _backToPause = false;
+    if (GamePlayController* level = GamePlayController::Instance(); level && !AnyPopupOpen()) level->Pause();
+}
+
+}  // namespace GamePlay
+
+TWINROLL_COMPONENT(GamePlay::LevelKeyboard, "LevelKeyboard") {}
