@@ -1,0 +1,192 @@
+// Every level that ships is playable: its file loads without content errors and holds what a level needs (the
+// two balls, an exit for each of them, the key each exit asks for, coins), and its solution script, played
+// headless through the game's script runner on a fresh record, wins it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/script/script_analytics.h"
+#include "engine/script/script_controls.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/json_lines_analytics.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/storage/settings.h"
+#include "engine/tween/tweens.h"
+#include "game/level_objects/basic_gate.h"
+#include "game/level_objects/cage.h"
+#include "game/level_objects/coin.h"
+#include "game/level_objects/door_key.h"
+#include "game/level_objects/gate.h"
+#include "game/level_play/character_controller.h"
+#include "game/level_play/config.h"
+#include "game/player_data/user_data_controller.h"
+#include "game/script/game_script_steps.h"
+#include "game/script/script_run.h"
+#include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A solution gets this much game time before the run is cut off (its own goals time out much sooner).
+constexpr int64_t MAX_SOLUTION_FRAMES = 60 * 240;
+
+fs::path LevelsDir() { return fs::path(TWINROLL_CONTENT_DIR) / "levels"; }
+
+// The numbers of every content/levels/level_N.json, in order.
+std::vector<int> LevelNumbers() {
+    std::vector<int> numbers;
+    std::error_code ec;
+    static const std::regex name(R"(level_([0-9]+)\.json)");
+    for (const auto& entry : fs::directory_iterator(LevelsDir(), ec)) {
+        std::smatch m;
+        std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && std::regex_match(file, m, name)) numbers.push_back(std::stoi(m[1]));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string SceneName(int level) { return "Level " + std::to_string(level); }
+fs::path SolutionFile(int level) { return LevelsDir() / "solutions" / ("level_" + std::to_string(level) + ".script"); }
+
+// A fresh game per test: its own data folder (save store, settings, analytics log), silent audio, scripted
+// input only, the content loader installed.
+class LevelContentTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Physics2D::ResetForTests();
+        Engine::Paths::SetDataDir(_dir.path());
+        Engine::Storage::OpenMain(_dir.path() / "save.db");
+        Engine::Audio::UseNullBackend();
+        Engine::Random::Seed(1);
+        _previousAnalytics = Engine::Analytics::Set(std::make_shared<Engine::JsonLinesAnalytics>(AnalyticsLog()));
+        Engine::Input::Install(false);
+        Engine::Input::ResetForTests();
+        Engine::ScriptControls::Clear();
+        UserDataModel::UserDataController::UnloadUserData();
+        GamePlay::Config::ResetToDefaults();
+        Engine::SceneLoader::Install();
+    }
+    void TearDown() override {
+        GamePlay::ScriptRun::Finish();
+        EngineTest::TearDown();
+        Engine::Physics2D::ResetForTests();
+        Engine::ScriptControls::Clear();
+        Engine::Input::ResetForTests();
+        UserDataModel::UserDataController::UnloadUserData();
+        Engine::Settings::Discard();
+        Engine::Storage::CloseMain();
+        Engine::Analytics::Set(_previousAnalytics);
+    }
+
+    fs::path AnalyticsLog() const { return _dir.path() / "analytics.jsonl"; }
+    bool Logged(const std::string& event) const {
+        for (const auto& entry : Engine::ScriptAnalytics::Read(AnalyticsLog(), 0)) {
+            if (entry.isEvent && entry.name == event) return true;
+        }
+        return false;
+    }
+
+    template <class T>
+    static std::vector<T*> All() {
+        std::vector<T*> found;
+        for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
+            for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
+        }
+        return found;
+    }
+
+private:
+    TestSupport::TempDir _dir;
+    std::shared_ptr<Engine::IAnalyticsService> _previousAnalytics;
+};
+
+TEST(LevelFilesTest, LevelsAreNumberedFromOneWithoutGaps) {
+    std::vector<int> numbers = LevelNumbers();
+    ASSERT_FALSE(numbers.empty()) << "no level files in " << LevelsDir();
+    for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i + 1));
+}
+
+TEST_P(LevelContentTest, LoadsWithBothBallsAnExitAndAKeyForEachAndCoins) {
+    const int level = GetParam();
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(SceneName(level))) << Engine::SceneManager::LastError();
+    Frames(2);
+    ASSERT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), SceneName(level));
+
+    Engine::Scene& scene = Engine::SceneManager::ActiveScene();
+    ASSERT_FALSE(scene.roots().empty());
+    EXPECT_EQ(scene.roots().front()->name, "Level Frame") << "a level starts with the shared frame";
+
+    std::multiset<std::string> balls;
+    for (auto* ball : All<GamePlay::Characters::CharacterController>()) balls.insert(ball->gameObject().tag);
+    EXPECT_EQ(balls, (std::multiset<std::string>{"Blue", "Red"}));
+
+    // Each ball leaves by its own gate, or both by the rescue cage.
+    std::multiset<std::string> gates;
+    for (auto* gate : All<GamePlay::Door::BasicGate>()) {
+        if (!gate->collisionTags.empty()) gates.insert(gate->collisionTags.front());
+    }
+    for (auto* gate : All<GamePlay::Door::Gate>()) gates.insert(gate->collisionTag);
+    const size_t cages = All<GamePlay::Item::Cage>().size();
+    if (cages == 0) {
+        EXPECT_EQ(gates, (std::multiset<std::string>{"Blue", "Red"})) << "one gate for each ball";
+    } else {
+        EXPECT_EQ(cages, 1u);
+        EXPECT_TRUE(gates.empty()) << "a rescue level's exit is its cage";
+    }
+
+    // Gates and cages open only for a ball whose key was found, so both keys must lie in the level.
+    std::multiset<std::string> keys;
+    for (auto* key : All<GamePlay::Door::DoorKey>()) keys.insert(key->collisionTag);
+    EXPECT_EQ(keys, (std::multiset<std::string>{"Blue", "Red"}));
+
+    EXPECT_GE(All<GamePlay::Item::Coin>().size(), 1u);
+}
+
+TEST_P(LevelContentTest, SolutionWinsTheLevel) {
+    const int level = GetParam();
+    const fs::path solution = SolutionFile(level);
+    ASSERT_TRUE(fs::is_regular_file(solution)) << SceneName(level) << " has no solution: " << solution;
+
+    std::string error;
+    ASSERT_TRUE(GamePlay::ScriptRun::StartScript(solution.string(), {.quitWhenFinished = true, .quitOnFailure = true},
+                                                 error))
+        << error;
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(SceneName(level))) << Engine::SceneManager::LastError();
+    Engine::Application::Run({.maxFrames = MAX_SOLUTION_FRAMES});
+    const Engine::ScriptDriver& driver = GamePlay::ScriptRun::driver();
+    const std::string failure = driver.failure();
+    const bool passed = driver.outcome() == Engine::ScriptOutcome::Passed;
+    const int exitCode = GamePlay::ScriptRun::Finish();
+
+    EXPECT_TRUE(passed) << solution.filename() << ": " << (failure.empty() ? "did not finish" : failure);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(Logged("Lv_" + std::to_string(level) + "_W")) << SceneName(level) << " was not won";
+    EXPECT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest, ::testing::ValuesIn(LevelNumbers()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelContentTest);
+
+}  // namespace
