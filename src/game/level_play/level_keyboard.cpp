@@ -61,13 +61,19 @@ void LevelKeyboard::Update() {
     GamePlayController* level = GamePlayController::Instance();
     if (!level) return;
 
+    // A direction still held when play goes on again (after a look-around, a revival, a cinematic) rolls
+    // the ball again, as a key that is down means "keep rolling".
+    const bool playing = level->gameState() == GameState::Playing;
+    const bool resumed = playing && !_wasPlaying;
+    _wasPlaying = playing;
+
     const bool left = LeftHeld();
-    if (left != _leftHeld) {
+    if (left != _leftHeld || (left && resumed)) {
         _leftHeld = left;
         left ? level->MoveLeft() : level->EndMoveLeft();
     }
     const bool right = RightHeld();
-    if (right != _rightHeld) {
+    if (right != _rightHeld || (right && resumed)) {
         _rightHeld = right;
         right ? level->MoveRight() : level->EndMoveRight();
     }

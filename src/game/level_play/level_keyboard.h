@@ -35,6 +35,7 @@ public:
 private:
     bool _leftHeld = false;
     bool _rightHeld = false;
+    bool _wasPlaying = false;
     bool _backToPause = false;
     Engine::ListenerId _backListener = 0;
 };
