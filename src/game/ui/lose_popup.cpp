@@ -138,10 +138,11 @@ Engine::Task LosePopup::GoHome() {
 
 void LosePopup::RestartLevel() {
     LogicalResume();
-    if (GamePlayController* level = GamePlayController::Instance()) {
+    GamePlayController* level = GamePlayController::Instance();
+    if (level && level->level > 0) {
         GamePlay::LoadSceneController::LoadLevel(level->level);
     } else {
-        // Without a level controller the scene itself is the level to play again.
+        // A scene whose name holds no level number (a test stage) is itself the level to play again.
         Engine::SceneManager::LoadScene(Engine::SceneManager::ActiveScene().name());
     }
 }

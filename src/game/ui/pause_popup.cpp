@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
@@ -120,7 +122,12 @@ void PausePopup::ReStartLevel() {
         const int32_t level = CurrentLevel();
         TogglePause();
         AnalyticsLogEvent::LogLevelLose(level);
-        LoadSceneController::LoadLevel(level);
+        if (level > 0) {
+            LoadSceneController::LoadLevel(level);
+        } else {
+            // A scene whose name holds no level number (a test stage) is itself the level to play again.
+            Engine::SceneManager::LoadScene(Engine::SceneManager::ActiveScene().name());
+        }
     });
 }
 
