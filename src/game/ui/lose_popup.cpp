@@ -55,7 +55,7 @@ void LosePopup::Init() {
     ++_generation;
     if (Engine::Button* replay = replayButton.Get()) {
         if (Engine::Image* image = ImageOf(replay)) {
-            Engine::Tweens::Kill(image);
+            Engine::Tweens::Kill(static_cast<Engine::Graphic*>(image));  // colour tweens are keyed by the graphic
             image->color = Engine::Color(1, 1, 1, 0.5f);
         }
         replay->SetInteractable(false);
