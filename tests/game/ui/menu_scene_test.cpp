@@ -1,0 +1,184 @@
+// The menu scene from content: what its entry opens, the skin carousel on the menu balls, trying a skin and
+// the free hearts through rewarded ads, and the start of the next level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/skeleton/animation_state.h"
+#include "engine/ui/canvas_group.h"
+#include "game/player_data/skin_data.h"
+#include "game/ui/ball_animation_menu.h"
+#include "game/ui/purchase_success_popup.h"
+#include "game/ui/win_popup.h"
+#include "menu_fixture.h"
+
+namespace UITest {
+namespace {
+
+using Engine::AdViewerPolicy;
+using UIController::BallAnimationMenu;
+using UIController::PurchaseSuccessPopup;
+using UserDataModel::UserDataController;
+
+std::string Playing(BallAnimationMenu& ball, int track) {
+    auto entry = ball.skeleton->AnimationState().GetCurrent(track);
+    return entry ? entry->name() : "";
+}
+std::string Skin(BallAnimationMenu& ball) { return ball.skeleton->skin().name; }
+
+void ReachLevel(int level) {
+    while (UserDataController::GetCurrentLevel() < level) UserDataController::UpdateLevel(UserDataController::GetCurrentLevel());
+}
+
+TEST_F(MenuTest, AWonLevelOpensTheWinPopupWithTheBallsCelebratingAndTheButtonsFadedAway) {
+    // Level 2 calls for no follow-up: no spin yet, no skin to rescue, no rating, daily gift or gift.
+    ReachLevel(2);
+    UserDataController::SetLevelWin(2, 300);
+    OpenMenu();
+
+    ASSERT_EQ(popups->stack().size(), 1u);
+    EXPECT_EQ(popups->TopPopup(), popups->winPopup.Get());
+    EXPECT_EQ(Playing(*menu->red, 0), "win");
+    EXPECT_EQ(Playing(*menu->blue, 0), "celebrate");
+    Seconds(UIController::MenuScene::GROUP_FADE);
+    EXPECT_FLOAT_EQ(menu->bottomRight->alpha, 0);
+
+    Seconds(3.0f);  // home: the popup closes and the group comes back
+    Tap(*popups->winPopup->homeButton);
+    Seconds(UIController::WinPopup::DURATION + UIController::MenuScene::GROUP_FADE + 0.1f);
+    EXPECT_FALSE(popups->winPopup->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(menu->bottomRight->alpha, 1);
+    EXPECT_TRUE(popups->stack().empty());
+}
+
+TEST_F(MenuTest, WithoutAWonLevelTheBallsIdleAndNothingOpens) {
+    OpenMenu();
+    EXPECT_TRUE(popups->stack().empty());
+    for (BallAnimationMenu* ball : {menu->red.Get(), menu->blue.Get()}) {
+        EXPECT_EQ(Playing(*ball, 0).rfind("body_", 0), 0u) << Playing(*ball, 0);
+        EXPECT_EQ(Playing(*ball, 1).rfind("eye_", 0), 0u) << Playing(*ball, 1);
+        EXPECT_EQ(Playing(*ball, 2).rfind("mouth_", 0), 0u) << Playing(*ball, 2);
+    }
+    EXPECT_FLOAT_EQ(menu->bottomRight->alpha, 1);
+    EXPECT_EQ(menu->heartValueText->text, "+3");
+    EXPECT_TRUE(menu->heartAdButton2->gameObject().activeSelf());
+    EXPECT_FALSE(menu->heartAdButton->gameObject().activeSelf());
+}
+
+TEST_F(MenuTest, TheMenuShowsASkinThePlayerDoesNotOwnAndTheirOwnOnceTheyOwnThemAll) {
+    OpenMenu();
+    const auto& skins = menu->totalSkins();
+    ASSERT_EQ(skins.size(), Scriptable::SkinData::Instance()->skins.size());
+    for (int draw = 0; draw < 20; ++draw) {
+        menu->RandomSkin();
+        const std::string& shown = skins[menu->currentSkinIndex()];
+        EXPECT_FALSE(UserDataController::IsSkinUnlock(shown)) << shown;
+        EXPECT_EQ(Skin(*menu->red), shown + "_1");
+        EXPECT_EQ(Skin(*menu->blue), shown + "_2");
+    }
+    for (const std::string& skin : skins) UserDataController::UnlockSkin(skin);
+    UserDataController::UpdateSelectedSkin("4");
+    menu->RandomSkin();
+    EXPECT_EQ(skins[menu->currentSkinIndex()], "4");
+    EXPECT_EQ(Skin(*menu->red), "4_1");
+}
+
+TEST_F(MenuTest, TheCarouselWrapsBothWaysAndOffersATrialOnlyForLockedSkins) {
+    OpenMenu();
+    const int count = static_cast<int>(menu->totalSkins().size());
+    UserDataController::UnlockSkin(menu->totalSkins()[count - 1]);
+    while (menu->currentSkinIndex() != 1) menu->NextSkin();
+    EXPECT_TRUE(menu->trySkinButton->gameObject().activeSelf());  // skin 1 is locked
+
+    Tap(*menu->prevButton);
+    EXPECT_EQ(menu->currentSkinIndex(), 0);
+    EXPECT_EQ(Skin(*menu->red), "0_1");
+    EXPECT_FALSE(menu->trySkinButton->gameObject().activeSelf());  // everyone owns skin 0
+    Tap(*menu->prevButton);
+    EXPECT_EQ(menu->currentSkinIndex(), count - 1);  // back from the first: the last
+    EXPECT_FALSE(menu->trySkinButton->gameObject().activeSelf());
+    Tap(*menu->nextButton);
+    EXPECT_EQ(menu->currentSkinIndex(), 0);  // on from the last: the first
+    Tap(*menu->nextButton);
+    EXPECT_EQ(menu->currentSkinIndex(), 1);
+    EXPECT_EQ(Skin(*menu->blue), menu->totalSkins()[1] + "_2");
+    EXPECT_TRUE(menu->trySkinButton->gameObject().activeSelf());
+    for (BallAnimationMenu* ball : {menu->red.Get(), menu->blue.Get()}) {
+        EXPECT_NE(Playing(*ball, 0), "");  // the idle starts again after every change of skin
+    }
+}
+
+struct TrialCase {
+    const char* name;
+    AdViewerPolicy policy;
+    bool tried;
+};
+
+class MenuTrialTest : public MenuTest, public testing::WithParamInterface<TrialCase> {};
+
+TEST_P(MenuTrialTest, AWatchedAdStartsTheCurrentLevelInTheShownSkinOtherwiseNothingChanges) {
+    const TrialCase& c = GetParam();
+    ReachLevel(3);
+    OpenMenu(c.policy);
+    while (menu->totalSkins()[menu->currentSkinIndex()] != "6") menu->NextSkin();
+
+    Tap(*menu->trySkinButton);
+    Seconds(AD_TIME);
+    if (c.tried) {
+        EXPECT_EQ(UserDataController::GetUserInfo().demoSkin, "6");
+        EXPECT_EQ(UserDataController::GetSelectedSkin(), "6");
+        EXPECT_EQ(Scene(), "Level 3");
+    } else {
+        EXPECT_FALSE(UserDataController::IsDemoSkin());
+        EXPECT_EQ(Scene(), "Menu");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuTrialTest,
+                         testing::Values(TrialCase{"Watched", AdViewerPolicy::Watch, true},
+                                         TrialCase{"ClosedEarly", AdViewerPolicy::CloseEarly, false},
+                                         TrialCase{"NotReady", AdViewerPolicy::NotReady, false},
+                                         TrialCase{"Offline", AdViewerPolicy::Offline, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, FreeHeartsComeThroughTheConfirmationWhichGrantsThemOnClose) {
+    OpenMenu();
+    const int64_t before = UserDataController::GetTotalLife();
+    Tap(*menu->heartAdButton2);
+    Seconds(AD_TIME);
+    PurchaseSuccessPopup* popup = popups->purchaseSuccessPopup.Get();
+    ASSERT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_EQ(popup->type(), PurchaseSuccessPopup::PurchaseType::FreeLife);
+    EXPECT_EQ(popup->lifeValueText->text, "+3");
+    EXPECT_TRUE(popup->lifeValue->activeSelf());
+    EXPECT_FALSE(popup->coinValue->activeSelf());
+    EXPECT_EQ(UserDataController::GetTotalLife(), before);  // nothing until the player takes it
+
+    Seconds(0.6f);
+    Tap(*popup->closeButton);
+    Tap(*popup->closeButton);  // a second tap during the close animation grants nothing more
+    EXPECT_EQ(UserDataController::GetTotalLife(), before + 3);
+    Seconds(2.5f);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(menu->heartAdButton2->gameObject().activeSelf(), true);
+}
+
+TEST_F(MenuTest, FreeHeartsWithoutAWatchedAdOpenNothing) {
+    OpenMenu(AdViewerPolicy::CloseEarly);
+    Tap(*menu->heartAdButton2);
+    Seconds(AD_TIME);
+    EXPECT_FALSE(popups->purchaseSuccessPopup->gameObject().activeSelf());
+    EXPECT_TRUE(popups->stack().empty());
+}
+
+TEST_F(MenuTest, StartLoadsTheStoredLevelAfterAMoment) {
+    ReachLevel(4);
+    OpenMenu();
+    Tap(*menu->startButton);
+    EXPECT_EQ(Scene(), "Menu");
+    Seconds(UIController::MenuScene::START_DELAY);
+    EXPECT_EQ(Scene(), "Level 4");
+}
+
+}  // namespace
+}  // namespace UITest
