@@ -70,7 +70,10 @@ Engine::CameraRig2D* GamePlayController::FindCameraRig() {
     return nullptr;
 }
 
-void GamePlayController::SetGameState(GameState state) { _gameState = state; }
+void GamePlayController::SetGameState(GameState state) {
+    _gameState = state;
+    _lookAroundPaused = false;  // whatever set this state now owns it
+}
 
 void GamePlayController::Awake() {
     if (!RegisterInstance()) return;
@@ -102,6 +105,9 @@ void GamePlayController::Awake() {
 void GamePlayController::OnDestroy() {
     if (!IsRegisteredInstance()) return;
     UIController::MagneticController::magnetCallback = {};
+    // Time, tweens and routines are engine-wide: a level left while stopped must not leave the next scene
+    // stopped too.
+    if (_logicallyPaused) LogicalResume();
 }
 
 void GamePlayController::Start() {
@@ -153,14 +159,19 @@ void GamePlayController::WireControls() {
         });
     }
     if (MoveCamera* look = MoveCamera::Instance()) {
+        // Looking around holds play; letting go gives it back, but only the play it held: a look-around
+        // started during a death, a cinematic or after the win, or overtaken by one, leaves that state be.
         look->onStartMove = [self] {
             GamePlayController* c = self.Get();
             if (!c) return;
+            const bool wasPlaying = c->_gameState == GameState::Playing;
             c->SetGameState(GameState::Pause);
+            c->_lookAroundPaused = wasPlaying;
             if (CharacterController* ball = c->controlCharacter.Get()) ball->CancelAllMove();
         };
         look->onEndMove = [self] {
-            if (GamePlayController* c = self.Get()) c->SetGameState(GameState::Playing);
+            GamePlayController* c = self.Get();
+            if (c && c->_lookAroundPaused) c->SetGameState(GameState::Playing);
         };
     }
 }
@@ -328,12 +339,14 @@ void GamePlayController::TogglePause() {
 }
 
 void GamePlayController::LogicalPause() {
+    _logicallyPaused = true;
     Engine::Time::SetTimeScale(0);
     Engine::Tweens::PauseAll();
     Engine::Routines::PauseAll();
 }
 
 void GamePlayController::LogicalResume() {
+    _logicallyPaused = false;
     Engine::Time::SetTimeScale(1);
     Engine::Tweens::PlayAll();
     Engine::Routines::ResumeAll();

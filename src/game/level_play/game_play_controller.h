@@ -157,6 +157,8 @@ private:
     bool _changingCharacter = false;
     bool _winStarted = false;
     bool _winDone = false;
+    bool _logicallyPaused = false;
+    bool _lookAroundPaused = false;  // the Pause state is the look-around's, taken from Playing
     int _deathCount = 0;
     float _switchTurnProgress = 0;  // driven by the switch turn when there is no face to turn
     Engine::Ref<Characters::CharacterController> _reportedDying;  // handed from the report to the sequence

@@ -338,6 +338,19 @@ TEST_F(LevelControllerTest, TheCameraStickStopsTheBallAndHoldsCommandsUntilRelea
     EXPECT_EQ(controller->gameState(), GameState::Playing);
 }
 
+TEST_F(LevelControllerTest, LookingAroundDuringADeathDoesNotGiveControlBackEarly) {
+    LoadLevel("Level 6");
+    blue.controller->Damage(blueCp, {}, 1);
+    look->OnPointerDown();
+    Frames(10);
+    look->OnPointerUp();
+    EXPECT_EQ(controller->gameState(), GameState::Pause);
+    controller->SwitchCharacter();
+    EXPECT_EQ(controller->controlCharacter.Get(), blue.controller);
+    EXPECT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    EXPECT_FALSE(blue.controller->IsDie());
+}
+
 TEST_F(LevelControllerTest, PauseStopsTimeTweensAndRoutinesAndResumeStartsThemAgain) {
     LoadLevel("Level 6");
     controller->TogglePause();
