@@ -6,9 +6,11 @@
 
 #include "engine/skeleton/animation_state.h"
 #include "engine/ui/canvas_group.h"
+#include "game/audio/simple_audio.h"
 #include "game/player_data/skin_data.h"
 #include "game/ui/ball_animation_menu.h"
 #include "game/ui/purchase_success_popup.h"
+#include "game/ui/purchase_success_popup_with_double_value.h"
 #include "game/ui/win_popup.h"
 #include "menu_fixture.h"
 
@@ -178,6 +180,53 @@ TEST_F(MenuTest, StartLoadsTheStoredLevelAfterAMoment) {
     EXPECT_EQ(Scene(), "Menu");
     Seconds(UIController::MenuScene::START_DELAY);
     EXPECT_EQ(Scene(), "Level 4");
+}
+
+}  // namespace
+}  // namespace UITest
+
+namespace UITest {
+namespace {
+
+TEST_F(MenuTest, TheMenuContentIsWiredUnderTheNamesScriptsUse) {
+    OpenMenu(Engine::AdViewerPolicy::Watch, false);
+    Engine::Scene& scene = Engine::SceneManager::ActiveScene();
+    const std::pair<const char*, Engine::Button*> buttons[] = {
+        {"StartButton", menu->startButton.Get()},     {"PrevButton", menu->prevButton.Get()},
+        {"NextButton", menu->nextButton.Get()},       {"TrySkinButton", menu->trySkinButton.Get()},
+        {"HeartAdButton2", menu->heartAdButton2.Get()}, {"HeartAdButton", menu->heartAdButton.Get()}};
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->gameObject().name, name);
+        EXPECT_EQ(scene.Find(name), &button->gameObject());
+    }
+    EXPECT_TRUE(menu->bottomRight && menu->topRight && menu->heartValueText && menu->red && menu->blue);
+
+    auto* win = popups->winPopup.Get();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->gameObject().name, "WinPopup");
+    EXPECT_EQ(win->homeButton->gameObject().name, "HomeButton");
+    EXPECT_EQ(win->x2CoinButton->gameObject().name, "X2CoinButton");
+    EXPECT_EQ(win->nextLevelButton->gameObject().name, "NextLevelButton");
+    EXPECT_TRUE(win->levelText && win->nextLevelText && win->coinText && win->doubleCoinText && win->ribbon);
+    EXPECT_EQ(popups->purchaseSuccessPopup->gameObject().name, "PurchaseSuccessPopup");
+    EXPECT_EQ(popups->purchaseSuccessPopup->closeButton->gameObject().name, "CloseButton");
+    auto* twice = popups->purchaseSuccessPopupWithDoubleValue.Get();
+    EXPECT_EQ(twice->gameObject().name, "PurchaseSuccessPopupWithDoubleValue");
+    EXPECT_EQ(twice->closeButton->gameObject().name, "CloseButton");
+    EXPECT_EQ(twice->doubleButton->gameObject().name, "DoubleButton");
+    EXPECT_NE(popups->notificationPopup.Get(), nullptr);
+
+    // The firework is heard through its own player and clears itself away.
+    Engine::GameObject* firework = win->firework.Instantiate(nullptr, {0, 4, 100});
+    ASSERT_NE(firework, nullptr);
+    auto* audio = firework->GetComponentInChildren<Sound::SimpleAudio>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_NE(audio->Source()->clip(), nullptr);
+    Engine::Ref<Engine::GameObject> weak = firework->SelfRef();
+    Seconds(3.0f);
+    EXPECT_EQ(weak.Get(), nullptr);
 }
 
 }  // namespace
