@@ -48,7 +48,8 @@ namespace fs = std::filesystem;
 // A solution gets this much game time before the run is cut off (its own goals time out much sooner).
 constexpr int64_t MAX_SOLUTION_FRAMES = 60 * 240;
 
-fs::path LevelsDir() { return fs::path(TWINROLL_CONTENT_DIR) / "levels"; }
+// The folder the scene loader reads levels from.
+fs::path LevelsDir() { return Engine::Paths::ContentRoot() / "levels"; }
 
 // The numbers of every content/levels/level_N.json, in order.
 std::vector<int> LevelNumbers() {
