@@ -6,6 +6,9 @@
 
 #include "engine/content/prefab.h"
 #include "engine/ui/image.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/key.h"
+#include "game/audio/bgm_audio.h"
 #include "game/audio/simple_audio.h"
 #include "game/ui/coin_controller.h"
 #include "game/ui/win_popup.h"
@@ -90,6 +93,30 @@ TEST_F(WinPopupTest, TheNextLevelButtonCannotBeUsedForTwoAndAHalfSecondsThenStar
     Tap(*popup.nextLevelButton);
     Frames(1);
     EXPECT_EQ(Scene(), "Level 3");
+}
+
+TEST_F(WinPopupTest, HomeResumesTheMenuMusicTheBackKeyOnlyCloses) {
+    for (const bool home : {true, false}) {
+        SCOPED_TRACE(home ? "home" : "back key");
+        WinPopup& popup = Win(2, 2, 10, 0);
+        Engine::GameObject* music = Engine::GameObject::Create("Music");
+        music->AddComponent<Engine::AudioSource>();
+        auto* bgm = music->AddComponent<Sound::BgmAudio>();
+        bgm->Pause();
+        Seconds(1.0f);
+        if (home) {
+            Tap(*popup.homeButton);
+        } else {
+            Engine::Input::SimulateKeyDown(Engine::Key::Escape);
+            Frames(1);
+            Engine::Input::SimulateKeyUp(Engine::Key::Escape);
+            Frames(1);
+        }
+        Seconds(WinPopup::DURATION + 0.1f);
+        EXPECT_FALSE(popup.gameObject().activeSelf());
+        EXPECT_EQ(bgm->isPaused(), !home);
+        Engine::DestroyImmediate(music);
+    }
 }
 
 // A firework that counts the times its sound is started.
