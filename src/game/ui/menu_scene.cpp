@@ -138,6 +138,7 @@ void MenuScene::EnterAfterWin(Registry* popups) {
     if constexpr (HAS_GIFT<Registry>) {
         if (levelWin.lastLevelWin == Config::SHOW_GIFT_AFTER_LEVEL) ShowGiftPopup(popups);
     }
+    // Used only by the follow-ups the registry already offers.
     (void)popups;
     (void)rescued;
 }
@@ -159,7 +160,7 @@ void MenuScene::EnterIdle(Registry* popups) {
             popups->ShowDailyGiftPopup();
         }
     }
-    (void)popups;
+    (void)popups;  // used only by the follow-ups the registry already offers
 }
 
 void MenuScene::Bind(Engine::Button* button, void (MenuScene::*action)()) {
