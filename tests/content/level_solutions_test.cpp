@@ -2,9 +2,11 @@
 // two balls, an exit for each of them, the key each exit asks for, coins), and its solution script, played
 // headless through the game's script runner on a fresh record, wins it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
+#include "engine/camera/camera_rig_2d.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
@@ -35,6 +38,7 @@
 #include "game/level_objects/gate.h"
 #include "game/level_play/character_controller.h"
 #include "game/level_play/config.h"
+#include "game/level_play/game_play_controller.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/script/game_script_steps.h"
 #include "game/script/script_run.h"
@@ -127,20 +131,39 @@ TEST(LevelFilesTest, LevelsAreNumberedFromOneWithoutGaps) {
     for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i + 1));
 }
 
-TEST_P(LevelContentTest, LoadsWithBothBallsAnExitAndAKeyForEachAndCoins) {
+TEST_P(LevelContentTest, LoadsWithTheFrameBothBallsAnExitAndAKeyForEachAndCoins) {
     const int level = GetParam();
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(SceneName(level))) << Engine::SceneManager::LastError();
     Frames(2);
     ASSERT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
     EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), SceneName(level));
 
-    Engine::Scene& scene = Engine::SceneManager::ActiveScene();
-    ASSERT_FALSE(scene.roots().empty());
-    EXPECT_EQ(scene.roots().front()->name, "Level Frame") << "a level starts with the shared frame";
+    // The file starts with the shared frame, whose controller finds the balls by their ids.
+    std::ifstream file(LevelsDir() / ("level_" + std::to_string(level) + ".json"));
+    const nlohmann::json doc = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(doc.is_object() && doc.contains("objects") && !doc["objects"].empty());
+    EXPECT_EQ(doc["objects"][0].value("prefab", ""), "level_frame");
+    EXPECT_EQ(doc["objects"][0].value("id", ""), "frame");
 
     std::multiset<std::string> balls;
     for (auto* ball : All<GamePlay::Characters::CharacterController>()) balls.insert(ball->gameObject().tag);
     EXPECT_EQ(balls, (std::multiset<std::string>{"Blue", "Red"}));
+    auto* controller = GamePlay::GamePlayController::Instance();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->red && controller->blue) << "the frame's controller did not find the balls \"red\" and \"blue\"";
+    EXPECT_EQ(controller->red->gameObject().tag, "Red");
+    EXPECT_EQ(controller->blue->gameObject().tag, "Blue");
+    EXPECT_EQ(controller->controlCharacter.Get(), controller->blue.Get()) << "Blue starts under control";
+
+    // The camera keeps to the level: its bounds are set and both balls start inside them.
+    auto rigs = All<Engine::CameraRig2D>();
+    ASSERT_EQ(rigs.size(), 1u);
+    const Engine::CameraBounds& bounds = rigs.front()->boundaries;
+    ASSERT_TRUE(bounds.useLeft && bounds.useRight && bounds.useBottom);
+    for (auto* ball : {controller->red.Get(), controller->blue.Get()}) {
+        const float x = ball->transform().position().x;
+        EXPECT_TRUE(x > bounds.left && x < bounds.right) << ball->gameObject().tag << " starts outside the camera bounds";
+    }
 
     // Each ball leaves by its own gate, or both by the rescue cage.
     std::multiset<std::string> gates;
