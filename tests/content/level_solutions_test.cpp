@@ -101,6 +101,7 @@ protected:
         Engine::Settings::Discard();
         Engine::Storage::CloseMain();
         Engine::Analytics::Set(_previousAnalytics);
+        Engine::Paths::SetDataDir({});  // the folder goes with the test; later users get the default again
     }
 
     fs::path AnalyticsLog() const { return _dir.path() / "analytics.jsonl"; }
