@@ -42,8 +42,7 @@
 #include "game/player_data/user_data_controller.h"
 #include "game/script/game_script_steps.h"
 #include "game/script/script_run.h"
-#include "support/engine_fixture.h"
-#include "support/temp_dir.h"
+#include "content_run_fixture.h"
 
 namespace {
 
@@ -72,59 +71,7 @@ std::vector<int> LevelNumbers() {
 std::string SceneName(int level) { return "Level " + std::to_string(level); }
 fs::path SolutionFile(int level) { return LevelsDir() / "solutions" / ("level_" + std::to_string(level) + ".script"); }
 
-// A fresh game per test: its own data folder (save store, settings, analytics log), silent audio, scripted
-// input only, the content loader installed.
-class LevelContentTest : public TestSupport::EngineTest, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Physics2D::ResetForTests();
-        Engine::Paths::SetDataDir(_dir.path());
-        Engine::Storage::OpenMain(_dir.path() / "save.db");
-        Engine::Audio::UseNullBackend();
-        Engine::Random::Seed(1);
-        _previousAnalytics = Engine::Analytics::Set(std::make_shared<Engine::JsonLinesAnalytics>(AnalyticsLog()));
-        Engine::Input::Install(false);
-        Engine::Input::ResetForTests();
-        Engine::ScriptControls::Clear();
-        UserDataModel::UserDataController::UnloadUserData();
-        GamePlay::Config::ResetToDefaults();
-        Engine::SceneLoader::Install();
-    }
-    void TearDown() override {
-        GamePlay::ScriptRun::Finish();
-        EngineTest::TearDown();
-        Engine::Physics2D::ResetForTests();
-        Engine::ScriptControls::Clear();
-        Engine::Input::ResetForTests();
-        UserDataModel::UserDataController::UnloadUserData();
-        Engine::Settings::Discard();
-        Engine::Storage::CloseMain();
-        Engine::Analytics::Set(_previousAnalytics);
-        Engine::Paths::SetDataDir({});  // the folder goes with the test; later users get the default again
-    }
-
-    fs::path AnalyticsLog() const { return _dir.path() / "analytics.jsonl"; }
-    bool Logged(const std::string& event) const {
-        for (const auto& entry : Engine::ScriptAnalytics::Read(AnalyticsLog(), 0)) {
-            if (entry.isEvent && entry.name == event) return true;
-        }
-        return false;
-    }
-
-    template <class T>
-    static std::vector<T*> All() {
-        std::vector<T*> found;
-        for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
-            for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
-        }
-        return found;
-    }
-
-private:
-    TestSupport::TempDir _dir;
-    std::shared_ptr<Engine::IAnalyticsService> _previousAnalytics;
-};
+class LevelContentTest : public TestSupport::ContentRunTest, public ::testing::WithParamInterface<int> {};
 
 TEST(LevelFilesTest, LevelsAreNumberedFromOneWithoutGaps) {
     std::vector<int> numbers = LevelNumbers();
@@ -193,19 +140,8 @@ TEST_P(LevelContentTest, SolutionWinsTheLevel) {
     const fs::path solution = SolutionFile(level);
     ASSERT_TRUE(fs::is_regular_file(solution)) << SceneName(level) << " has no solution: " << solution;
 
-    std::string error;
-    ASSERT_TRUE(GamePlay::ScriptRun::StartScript(solution.string(), {.quitWhenFinished = true, .quitOnFailure = true},
-                                                 error))
-        << error;
-    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(SceneName(level))) << Engine::SceneManager::LastError();
-    Engine::Application::Run({.maxFrames = MAX_SOLUTION_FRAMES});
-    const Engine::ScriptDriver& driver = GamePlay::ScriptRun::driver();
-    const std::string failure = driver.failure();
-    const bool passed = driver.outcome() == Engine::ScriptOutcome::Passed;
-    const int exitCode = GamePlay::ScriptRun::Finish();
-
-    EXPECT_TRUE(passed) << solution.filename() << ": " << (failure.empty() ? "did not finish" : failure);
-    EXPECT_EQ(exitCode, 0);
+    const std::string failure = PlayScript(solution, SceneName(level), MAX_SOLUTION_FRAMES);
+    EXPECT_EQ(failure, "") << solution.filename();
     EXPECT_TRUE(Logged("Lv_" + std::to_string(level) + "_W")) << SceneName(level) << " was not won";
     EXPECT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
 }

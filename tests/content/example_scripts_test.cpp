@@ -1,0 +1,42 @@
+// The example scripts of the docs play as they say: a first session from the menu through the first three
+// levels to the win popup, a level lost and replayed, a level paused and restarted.
+#include <gtest/gtest.h>
+
+#include "content_run_fixture.h"
+#include "game/player_data/user_data_controller.h"
+
+namespace {
+
+using ExampleScriptTest = TestSupport::ContentRunTest;
+
+std::filesystem::path Example(const std::string& name) {
+    return Engine::Paths::ContentRoot().parent_path() / "docs" / "examples" / name;
+}
+
+TEST_F(ExampleScriptTest, AFirstSessionWinsThreeLevelsAndTheWinPopupCreditsTheThird) {
+    EXPECT_EQ(PlayScript(Example("menu_to_level_4.script"), "Boot", 60 * 300), "");
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), "Menu");
+    EXPECT_EQ(UserDataModel::UserDataController::GetCurrentLevel(), 4);
+    EXPECT_FALSE(UserDataModel::UserDataController::IsLastLevelWin());
+}
+
+struct Case {
+    const char* script;
+    const char* firstScene;
+};
+
+class ExampleLevelScriptTest : public TestSupport::ContentRunTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ExampleLevelScriptTest, Plays) {
+    EXPECT_EQ(PlayScript(Example(GetParam().script), GetParam().firstScene, 60 * 120), "") << GetParam().script;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleLevelScriptTest,
+                         ::testing::Values(Case{"lose_level_3.script", "Level 3"},
+                                           Case{"pause_level_1.script", "Level 1"}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.script;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
