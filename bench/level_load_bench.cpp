@@ -5,29 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
-#include "engine/app/application.h"
-#include "engine/async/main_thread.h"
-#include "engine/audio/audio.h"
-#include "engine/content/scene_loader.h"
 #include "engine/core/game_object.h"
-#include "engine/core/paths.h"
-#include "engine/input/input.h"
-#include "engine/render/graphics.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/services/ads/ads_sdk.h"
-#include "engine/services/analytics_service.h"
-#include "engine/services/json_lines_analytics.h"
-#include "engine/storage/key_value_store.h"
-#include "engine/tween/tweens.h"
-#include "game/player_data/user_data_controller.h"
+#include "game_session.h"
 
 namespace {
 
@@ -36,54 +18,11 @@ namespace fs = std::filesystem;
 constexpr int LEVELS = 8;
 constexpr int MAX_BOOT_FRAMES = 600;
 
-// The game as a headless run starts it, on a throw-away data folder, booted through to the menu.
-class GameSession {
-public:
-    GameSession() {
-        Engine::Application::ResetForTests();
-        Engine::Application::SetHeadless(true);
-        Engine::Application::SetHeadlessFrameTime(1.0f / 60.0f);
-        Engine::MainThread::MarkCurrentAsMain();
-        _dir = fs::temp_directory_path() / ("twinroll-level-load-" + std::to_string(::getpid()));
-        fs::create_directories(_dir);
-        Engine::Paths::SetDataDir(_dir);
-        Engine::Storage::OpenMain(_dir / "save.db");
-        Engine::Analytics::Set(std::make_shared<Engine::JsonLinesAnalytics>(_dir / "analytics.jsonl"));
-        Engine::Input::Install(false);
-        Engine::Graphics::Init(Engine::GraphicsMode::Null());
-        Engine::Ads::ConfigureDesktop(Engine::AdViewerPolicy::Watch, false);
-        Engine::Audio::UseNullBackend();
-        Engine::SceneLoader::Install();
-        UserDataModel::UserDataController::UnloadUserData();
-        _ok = Engine::SceneManager::LoadSceneNow("Boot") && ReachScene("Menu", MAX_BOOT_FRAMES);
-    }
-    ~GameSession() {
-        Engine::SceneManager::Shutdown();
-        Engine::Tweens::KillAll();
-        Engine::Ads::Shutdown();
-        Engine::Graphics::Shutdown();
-        Engine::Storage::CloseMain();
-        Engine::Application::ResetForTests();
-        UserDataModel::UserDataController::UnloadUserData();
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-    bool ok() const { return _ok; }
-
-    static bool ReachScene(const std::string& name, int maxFrames) {
-        for (int i = 0; i < maxFrames && Engine::SceneManager::ActiveScene().name() != name; ++i)
-            Engine::Application::StepFrames(1);
-        return Engine::SceneManager::ActiveScene().name() == name;
-    }
-
-private:
-    fs::path _dir;
-    bool _ok = false;
-};
+using BenchSupport::GameSession;
 
 void BM_LoadLevelFromMenu(benchmark::State& state, int level) {
-    GameSession session;
-    if (!session.ok()) {
+    GameSession session("level-load");
+    if (!Engine::SceneManager::LoadSceneNow("Boot") || !GameSession::ReachScene("Menu", MAX_BOOT_FRAMES)) {
         state.SkipWithError("the game did not boot to the menu");
         return;
     }
