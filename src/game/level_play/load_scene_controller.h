@@ -1,6 +1,7 @@
 #pragma once
 // The game's scene switches: the menu, or a level by number ("Level 7"). Loads happen at the end of the
-// current frame and replace the whole scene.
+// current frame and replace the whole scene. A level that does not exist yet is never loaded: the menu says
+// more levels are coming.
 #include <string>
 
 namespace GamePlay {
@@ -8,6 +9,8 @@ namespace GamePlay {
 class LoadSceneController {
 public:
     static constexpr const char* MENU_SCENE = "Menu";
+    static constexpr const char* MORE_LEVELS_TITLE = "MORE LEVELS SOON";
+    static constexpr const char* MORE_LEVELS_TEXT = "You have rolled through every level. New ones are on the way!";
     static void LoadMenu();
     static void LoadLevel(int level);
     // "Level " + the number in decimal, without leading zeros.

@@ -182,6 +182,15 @@ TEST_F(MenuTest, StartLoadsTheStoredLevelAfterAMoment) {
     EXPECT_EQ(Scene(), "Level 4");
 }
 
+TEST_F(MenuTest, StartBeyondTheLastLevelSaysMoreLevelsAreComing) {
+    ReachLevel(LEVELS + 1);
+    OpenMenu();
+    Tap(*menu->startButton);
+    Seconds(UIController::MenuScene::START_DELAY + 0.5f);
+    EXPECT_EQ(Scene(), "Menu");
+    EXPECT_TRUE(popups->notificationPopup->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace UITest
 

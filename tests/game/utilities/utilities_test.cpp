@@ -21,12 +21,20 @@ struct Director : Vantor::Utilities::SingletonMonoBehavior<Director> {};
 class UtilitiesTest : public TestSupport::EngineTest {};
 
 TEST_F(UtilitiesTest, LevelScenesAreNamedWithoutLeadingZeros) {
+    for (const char* name : {"Level 7", "Level 10", "Level 1", "Menu"}) SceneManager::RegisterBuilder(name, [](Scene&) {});
     for (auto [level, name] : {std::pair{7, "Level 7"}, {10, "Level 10"}, {1, "Level 1"}}) {
         GamePlay::LoadSceneController::LoadLevel(level);
         EXPECT_EQ(SceneManager::PendingName(), name);
     }
     GamePlay::LoadSceneController::LoadMenu();
     EXPECT_EQ(SceneManager::PendingName(), "Menu");
+    Frames(1);
+
+    // Beyond the last level there is: back to the menu rather than a load that fails.
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Level 7"));
+    GamePlay::LoadSceneController::LoadLevel(11);
+    EXPECT_EQ(SceneManager::PendingName(), "Menu");
+    for (const char* name : {"Level 7", "Level 10", "Level 1", "Menu"}) SceneManager::UnregisterBuilder(name);
 }
 
 TEST_F(UtilitiesTest, SecondSingletonRemovesItselfAndTheNextSceneTakesOver) {
