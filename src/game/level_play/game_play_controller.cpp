@@ -454,8 +454,11 @@ void GamePlayController::ForceWin() {
     // The outcome is stored and the scene left once per run, however often it is asked for.
     if (_winDone) return;
     _winDone = true;
-    if (CharacterController* r = red.Get()) r->PlayWinAnim();
-    if (CharacterController* b = blue.Get()) b->PlayWinAnim();
+    for (CharacterController* ball : {red.Get(), blue.Get()}) {
+        if (!ball) continue;
+        ball->PlayWinAnim();
+        if (winEffect) winEffect.Instantiate(nullptr, ball->transform().position() + WIN_EFFECT_OFFSET);
+    }
     if (level <= 0) {
         // Not a numbered level (a test or showcase scene): nothing to store and no level to go on to.
         spdlog::info("GamePlayController: both balls are home in '{}'", gameObject().name);
@@ -543,6 +546,7 @@ TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
         .Field("changeTarget", &GamePlayController::changeTarget)
         .Field("pauseButton", &GamePlayController::pauseButton)
         .Field("cameraStick", &GamePlayController::cameraStick)
+        .Field("winEffect", &GamePlayController::winEffect)
         .Method("Pause", &GamePlayController::Pause)
         .Method("Resume", &GamePlayController::Resume)
         .Method("TogglePause", &GamePlayController::TogglePause)

@@ -13,6 +13,7 @@
 
 #include "engine/async/task.h"
 #include "engine/content/component_registry.h"
+#include "engine/content/prefab.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween_handle.h"
 #include "game/utilities/singleton_mono_behavior.h"
@@ -41,6 +42,7 @@ enum class GameState : int32_t { None = 0, Playing = 1, Pause = 2, End = 3 };
 class GamePlayController : public Vantor::Utilities::SingletonMonoBehavior<GamePlayController> {
 public:
     static constexpr float WIN_DELAY = 0.5f;           // game time between both gates and the celebration
+    static constexpr Engine::Vec3 WIN_EFFECT_OFFSET{0, 0.8f, 0};  // the burst starts just above the ball
     static constexpr float REVIVE_DELAY = 2.5f;        // game time between a death and the revival
     static constexpr float SWITCH_ROTATION_TIME = 0.35f;  // real time the switch face turns; one switch per turn
     static constexpr int32_t FIRST_PASS_LAST_LEVEL = 2;   // levels 1 and 2 go straight on to the next level...
@@ -69,6 +71,8 @@ public:
     Engine::Ref<UIController::CustomButton> changeTarget;
     Engine::Ref<Engine::Button> pauseButton;
     Engine::Ref<Engine::OnScreenStick> cameraStick;
+    // Burst over each ball when the level is won (confetti in the shipped frame); none when empty.
+    Engine::Prefab winEffect;
 
     // Run when the red / blue gate opens (the first level's tutorial sets them).
     std::function<void()> onOpenRed;
