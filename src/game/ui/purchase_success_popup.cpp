@@ -56,13 +56,20 @@ void PurchaseSuccessPopup::Initialized(PurchaseType type, int64_t value, Action 
     _closeCallback = std::move(closeCallback);
     _granted = false;
     ShowReward(type, value, coinValue.Get(), lifeValue.Get(), coinValueText.Get(), lifeValueText.Get());
+    Engine::Ref<PurchaseSuccessPopup> self = SelfRef<PurchaseSuccessPopup>();
     if (Engine::Button* button = closeButton.Get()) {
         button->onClick.RemoveAllListeners();
-        Engine::Ref<PurchaseSuccessPopup> self = SelfRef<PurchaseSuccessPopup>();
         button->onClick.AddListener([self] {
             if (auto* popup = self.Get()) popup->OnCloseButton();
         });
     }
+    // The back key closes the popup without its button; the reward still goes out, once.
+    closeAction = [self] {
+        auto* popup = self.Get();
+        if (!popup || popup->_granted) return;
+        popup->_granted = true;
+        popup->GrantReward();
+    };
 }
 
 void PurchaseSuccessPopup::OnCloseButton() {
@@ -70,6 +77,10 @@ void PurchaseSuccessPopup::OnCloseButton() {
     _granted = true;
     Close();
     Vantor::PopUpController::PopupBodyAnimation::PlayButtonClickSound();
+    GrantReward();
+}
+
+void PurchaseSuccessPopup::GrantReward() {
     Engine::RectTransform* from = closeButton ? closeButton->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
     Grant(_type, _value, from, _closeCallback);
 }

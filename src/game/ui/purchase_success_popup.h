@@ -46,6 +46,7 @@ public:
 
 private:
     void OnCloseButton();
+    void GrantReward();
 
     PurchaseType _type = PurchaseType::FreeCoin;
     int64_t _value = 0;

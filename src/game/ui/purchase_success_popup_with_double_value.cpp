@@ -34,6 +34,13 @@ void PurchaseSuccessPopupWithDoubleValue::Initialized(PurchaseType type, int64_t
             if (auto* popup = self.Get()) popup->OnDoubleButton();
         });
     }
+    // The back key closes the popup without either button: that takes the plain reward, once.
+    closeAction = [self] {
+        auto* popup = self.Get();
+        if (!popup || popup->_granted) return;
+        popup->_granted = true;
+        popup->GrantReward(1);
+    };
 }
 
 void PurchaseSuccessPopupWithDoubleValue::OnCloseButton() { Take(1, true); }
@@ -58,6 +65,10 @@ void PurchaseSuccessPopupWithDoubleValue::Take(int64_t multiplier, bool levelCli
     } else if (auto* sound = Sound::SoundMenuController::Instance()) {
         sound->PlayButtonClickSound();
     }
+    GrantReward(multiplier);
+}
+
+void PurchaseSuccessPopupWithDoubleValue::GrantReward(int64_t multiplier) {
     Engine::RectTransform* from =
         closeButton ? closeButton->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
     PurchaseSuccessPopup::Grant(_type, _value * multiplier, from, _closeCallback);

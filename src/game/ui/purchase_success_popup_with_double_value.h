@@ -33,6 +33,7 @@ private:
     void OnDoubleButton();
     // Closes and hands over value * multiplier, once per opening.
     void Take(int64_t multiplier, bool levelClickToo);
+    void GrantReward(int64_t multiplier);
 
     PurchaseType _type = PurchaseType::FreeCoin;
     int64_t _value = 0;

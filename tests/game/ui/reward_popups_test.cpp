@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/input/key.h"
 #include "engine/ui/text.h"
 #include "game/ui/coin_controller.h"
 #include "game/ui/notification_popup.h"
@@ -96,6 +97,48 @@ TEST_F(MenuTest, ThePlainConfirmationFliesCoinsFromItsButtonAndRunsTheCompletion
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(shownAtCompletion, "150");
 }
+
+struct BackKeyCase {
+    const char* name;
+    bool withDouble;
+    Type type;
+};
+
+class RewardBackKeyTest : public MenuTest, public testing::WithParamInterface<BackKeyCase> {};
+
+TEST_P(RewardBackKeyTest, TheBackKeyTakesThePlainRewardOnce) {
+    const BackKeyCase& c = GetParam();
+    OpenMenu();
+    const int64_t coins = UserDataController::GetCurrentCoin(), lives = UserDataController::GetTotalLife();
+    int completions = 0;
+    const auto done = [&completions] { ++completions; };
+    if (c.withDouble) {
+        popups->ShowPurchaseSuccessDoubleValue(c.type, 40, done);
+    } else {
+        popups->ShowPurchaseSuccess(c.type, 40, done);
+    }
+    Seconds(0.6f);
+    for (int press = 0; press < 2; ++press) {  // the second press finds nothing open
+        Engine::Input::SimulateKeyDown(Engine::Key::Escape);
+        Frames(1);
+        Engine::Input::SimulateKeyUp(Engine::Key::Escape);
+        Frames(1);
+    }
+    Seconds(CoinController::FLY_DURATION + CoinController::COUNT_DURATION + 0.6f);
+
+    const bool coin = c.type == Type::FreeCoin;
+    EXPECT_TRUE(popups->stack().empty());
+    EXPECT_EQ(UserDataController::GetCurrentCoin() - coins, coin ? 40 : 0);
+    EXPECT_EQ(UserDataController::GetTotalLife() - lives, coin ? 0 : 40);
+    EXPECT_EQ(completions, coin ? 1 : 0);  // an opener's chain goes on as after the close button
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, RewardBackKeyTest,
+                         testing::Values(BackKeyCase{"PlainCoins", false, Type::FreeCoin},
+                                         BackKeyCase{"PlainHearts", false, Type::FreeLife},
+                                         BackKeyCase{"DoubleOfferCoins", true, Type::FreeCoin},
+                                         BackKeyCase{"DoubleOfferHearts", true, Type::FreeLife}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace UITest
