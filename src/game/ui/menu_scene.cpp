@@ -263,6 +263,10 @@ void MenuScene::AddHeart() {
         if (!result) return;
         if (MenuPopupController* popups = MenuPopupController::Instance()) {
             popups->ShowPurchaseSuccess(PurchaseSuccessPopup::PurchaseType::FreeLife, Config::REWARDED_FREE_LIFE);
+        } else {
+            // The menu was left while the ad played: the watched ad still earns the hearts.
+            PurchaseSuccessPopup::Grant(PurchaseSuccessPopup::PurchaseType::FreeLife, Config::REWARDED_FREE_LIFE,
+                                        nullptr, {});
         }
     });
 }

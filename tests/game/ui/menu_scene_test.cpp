@@ -173,6 +173,16 @@ TEST_F(MenuTest, FreeHeartsWithoutAWatchedAdOpenNothing) {
     EXPECT_TRUE(popups->stack().empty());
 }
 
+TEST_F(MenuTest, FreeHeartsWatchedWhileTheMenuGivesWayToTheLevelStillArrive) {
+    OpenMenu();
+    const int64_t before = UserDataController::GetTotalLife();
+    Tap(*menu->startButton);  // the level loads while the ad plays
+    Tap(*menu->heartAdButton2);
+    Seconds(AD_TIME);
+    ASSERT_EQ(Scene(), "Level 1");
+    EXPECT_EQ(UserDataController::GetTotalLife(), before + 3);
+}
+
 TEST_F(MenuTest, StartLoadsTheStoredLevelAfterAMoment) {
     ReachLevel(4);
     OpenMenu();
