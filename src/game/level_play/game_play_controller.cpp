@@ -389,6 +389,9 @@ void GamePlayController::CharacterDie(CharacterController* dying) {
 }
 
 void GamePlayController::CharacterDie() {
+    // Once the level is won a ball lost during the celebration costs nothing: no life, no loss, and play
+    // is not handed back while the win is leaving the scene.
+    if (_winStarted || _winDone) return;
     ++_deathCount;
     Engine::Ref<CharacterController> dying = _reportedDying ? _reportedDying : controlCharacter;
     _reportedDying = {};
@@ -401,6 +404,7 @@ void GamePlayController::CharacterDie() {
 
 Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> dying) {
     co_await Engine::Delay(REVIVE_DELAY);
+    if (_winStarted || _winDone) co_return;  // won while this ball lay dead
     if (UserDataController::GetTotalLife() <= 0) {
         Lose();
         co_return;

@@ -289,6 +289,25 @@ TEST_F(LevelControllerTest, TheBallThatDiedIsRevivedEvenWhenItIsNotTheControlled
     EXPECT_EQ(controller->controlCharacter.Get(), blue.controller);
 }
 
+TEST_F(LevelControllerTest, ABallLostWhileTheWinIsUnderWayCostsNoLifeAndLosesNothing) {
+    for (int64_t lives : {1, 0}) {
+        LoadLevel("Level 6");
+        sound->winSounds = {Clip("long_win", 5.0f)};  // the level stays on screen past the revive delay
+        SetLives(lives);
+        controller->OpenGate("Red");
+        controller->OpenGate("Blue");
+        Frames(1);
+        red.controller->Damage(redCp, {}, 1);  // a hazard reaches a ball standing in its gate
+        Frames(static_cast<int>((GamePlayController::REVIVE_DELAY + 1.0f) * 60));
+        ASSERT_EQ(SceneManager::ActiveScene().name(), "Level 6") << lives;
+        EXPECT_EQ(UserDataController::GetTotalLife(), lives);
+        EXPECT_EQ(controller->gameState(), GameState::End) << lives;
+        EXPECT_FALSE(LosePopupShown()) << lives;
+        EXPECT_EQ(Engine::Time::timeScale(), 1.0f) << lives;
+        EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name() == "Menu"; })) << lives;
+    }
+}
+
 TEST_F(LevelControllerTest, WinningLevelOneOnAFirstPassGoesStraightToLevelTwoWithTheCoins) {
     LoadLevel("Level 1");
     const int64_t before = UserDataController::GetCurrentCoin();
