@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/async/awaitables.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
@@ -92,7 +93,12 @@ void LosePopup::RegisterEvent() {
 
 void LosePopup::OnStart() { Body::Open(container.Get(), PlayPopupSound); }
 
-void LosePopup::OnClose() { Body::Close(container.Get(), PlayPopupSound); }
+void LosePopup::OnClose() {
+    Body::Close(container.Get(), PlayPopupSound);
+    // The back key closes the top popup; on a lost level that would leave a stopped level with a dead
+    // ball and no way on, so it leaves like the close button does.
+    if (Engine::Input::backKeyReleased()) Home();
+}
 
 void LosePopup::OnStartComplete() { CountDown(_generation).BindTo(*this); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -162,6 +163,15 @@ TEST_F(LosePopupTest, ReplayReloadsTheLevelAndHomeOpensTheMenuBothWithTheGameClo
     Frames(1);
     EXPECT_EQ(SceneName(), "level_popups_fixture");
     Seconds(LosePopup::HOME_WAIT + 0.05f);
+    EXPECT_EQ(SceneName(), "Menu");
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(LosePopupTest, TheBackKeyLeavesTheLostLevelLikeTheCloseButton) {
+    OpenLost();
+    Seconds(LosePopup::DURATION + 1.0f);
+    Engine::Input::SimulateKeyPress(Engine::Key::Escape);
+    Seconds(LosePopup::DURATION);
     EXPECT_EQ(SceneName(), "Menu");
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
