@@ -96,8 +96,8 @@ void LosePopup::OnStart() { Body::Open(container.Get(), PlayPopupSound); }
 void LosePopup::OnClose() {
     Body::Close(container.Get(), PlayPopupSound);
     // The back key closes the top popup; on a lost level that would leave a stopped level with a dead
-    // ball and no way on, so it leaves like the close button does.
-    if (Engine::Input::backKeyReleased()) Home();
+    // ball and no way on, so it leaves like the close button does (only from a popup the player sees).
+    if (Engine::Input::backKeyReleased() && gameObject().activeSelf()) Home();
 }
 
 void LosePopup::OnStartComplete() { CountDown(_generation).BindTo(*this); }
