@@ -395,7 +395,6 @@ void GamePlayController::CharacterDie() {
     ++_deathCount;
     Engine::Ref<CharacterController> dying = _reportedDying ? _reportedDying : controlCharacter;
     _reportedDying = {};
-    _lastDied = dying;
     spdlog::info("GamePlayController: a ball died ({} so far)", _deathCount);
     SetGameState(GameState::Pause);
     if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
@@ -405,8 +404,11 @@ void GamePlayController::CharacterDie() {
 Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> dying) {
     co_await Engine::Delay(REVIVE_DELAY);
     if (_winStarted || _winDone) co_return;  // won while this ball lay dead
+    CharacterController* ball = dying.Get();
+    if (ball && !ball->IsDie()) co_return;  // already brought back (the lose popup's revive): nothing to pay
     if (UserDataController::GetTotalLife() <= 0) {
-        Lose();
+        // Both balls lost within the delay make one loss, not two popups.
+        if (!_losing) Lose();
         co_return;
     }
     if (level > 0) {
@@ -416,19 +418,21 @@ Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> 
             UserDataController::UpdateLife(-1);  // no counter on screen: the life is still spent
         }
     }
-    // This death's own ball while it still lies dead; otherwise the usual choice.
-    CharacterController* ball = dying.Get();
-    if (ball && ball->IsDie()) {
-        ReviveBall(ball);
-    } else {
-        SetCharacterRevive();
-    }
+    ReviveBall(ball ? ball : controlCharacter.Get());
 }
 
 void GamePlayController::SetCharacterRevive() {
-    CharacterController* ball = _lastDied.Get();
-    if (!ball || !ball->IsDie()) ball = controlCharacter.Get();
-    ReviveBall(ball);
+    _losing = false;
+    // Every ball that lies dead comes back (two can be lost before the level is); with none dead, the
+    // controlled ball is revived as before.
+    bool revived = false;
+    for (CharacterController* ball : {red.Get(), blue.Get()}) {
+        if (ball && ball->IsDie()) {
+            ReviveBall(ball);
+            revived = true;
+        }
+    }
+    if (!revived) ReviveBall(controlCharacter.Get());
 }
 
 void GamePlayController::ReviveBall(CharacterController* ball) {
@@ -503,6 +507,7 @@ void GamePlayController::FinishWinFirstPass() {
 void GamePlayController::FinishWinToMenu() { LoadSceneController::LoadMenu(); }
 
 void GamePlayController::Lose() {
+    _losing = true;
     if (level > 0) Vantor::Services::AnalyticsLogEvent::LogLevelLose(level);
     Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
     auto stop = [self] {

@@ -103,8 +103,9 @@ public:
     // The death sequence. Called without a ball (or by the one-argument form), it revives the ball that
     // reported its death, else the controlled ball.
     virtual void CharacterDie();
-    // Revives the ball that died last while it is still dead, else the controlled ball; Playing once the
-    // checkpoint's spawn effect has finished. The lose popup's revive comes here too.
+    // Revives every ball that lies dead (both, when both were lost), else the controlled ball; Playing once
+    // the checkpoint's spawn effect has finished. The lose popup's paid revive comes here; a death sequence
+    // still waiting for a ball it brought back then costs nothing.
     void SetCharacterRevive();
     int deathCount() const { return _deathCount; }
 
@@ -161,12 +162,12 @@ private:
     bool _changingCharacter = false;
     bool _winStarted = false;
     bool _winDone = false;
+    bool _losing = false;  // from the loss until a revive
     bool _logicallyPaused = false;
     bool _lookAroundPaused = false;  // the Pause state is the look-around's, taken from Playing
     int _deathCount = 0;
     float _switchTurnProgress = 0;  // driven by the switch turn when there is no face to turn
     Engine::Ref<Characters::CharacterController> _reportedDying;  // handed from the report to the sequence
-    Engine::Ref<Characters::CharacterController> _lastDied;
     Engine::TweenHandle _switchTurn;
 };
 

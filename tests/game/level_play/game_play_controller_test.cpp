@@ -289,6 +289,23 @@ TEST_F(LevelControllerTest, TheBallThatDiedIsRevivedEvenWhenItIsNotTheControlled
     EXPECT_EQ(controller->controlCharacter.Get(), blue.controller);
 }
 
+TEST_F(LevelControllerTest, BothBallsLostWithNoLivesLeftMakeOneLossAndThePaidReviveBringsBothBack) {
+    LoadLevel("Level 6");
+    SetLives(0);
+    blue.controller->Damage(blueCp, {}, 1);
+    Frames(30);
+    red.controller->Damage(redCp, {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return LosePopupShown(); }));
+    Frames(static_cast<int>((GamePlayController::REVIVE_DELAY + 3.0f) * 60));  // red's own delay runs out too
+    EXPECT_EQ(popups->stack().size(), 1u) << "one lose popup on the stack";
+
+    controller->LogicalResume();
+    controller->SetCharacterRevive();
+    EXPECT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    EXPECT_FALSE(blue.controller->IsDie());
+    EXPECT_FALSE(red.controller->IsDie());
+}
+
 TEST_F(LevelControllerTest, ABallLostWhileTheWinIsUnderWayCostsNoLifeAndLosesNothing) {
     for (int64_t lives : {1, 0}) {
         LoadLevel("Level 6");
