@@ -319,6 +319,9 @@ void GamePlayController::ShowLosePopup() {
 }
 
 void GamePlayController::Pause() {
+    // Once the level is won or lost its outcome owns the screen: a pause popup opened under the lose popup, or
+    // over the win leaving the scene, would hand play back by its Continue.
+    if (_winStarted || _losing) return;
     SetGameState(GameState::Pause);
     LogicalPause();
     ShowPausePopup();

@@ -399,6 +399,23 @@ TEST_F(LevelControllerTest, PauseStopsTimeTweensAndRoutinesAndResumeStartsThemAg
     EXPECT_FALSE(Engine::Routines::IsPaused());
 }
 
+TEST_F(LevelControllerTest, ALevelWonOrLostCannotBePaused) {
+    LoadLevel("Level 6");
+    SetLives(0);
+    blue.controller->Damage(blueCp, {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return LosePopupShown(); }));
+    controller->Pause();  // the pause button under the lose popup
+    EXPECT_EQ(controller->gameState(), GameState::End);
+
+    LoadLevel("Level 6");
+    controller->OpenGate("Red");
+    controller->OpenGate("Blue");
+    controller->Pause();
+    EXPECT_EQ(controller->gameState(), GameState::End);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name() == "Menu"; }));
+}
+
 TEST_F(LevelControllerTest, TheHiddenUnlockCountsPastTheStoredThreshold) {
     Engine::Settings::SetInt(GamePlayController::UNLOCK_PRESSES_SETTING, 3);
     LoadLevel("Level 6");
