@@ -132,19 +132,25 @@ void RegisterBuiltinSprites() {
     SpriteInfo water;
     water.size = {2, 2};
     water.border = {0, 0.4f, 0, 0.1f};
-    Sprites::Register("water", water, [](Renderer& r, Vec2 c) {
-        r.FillRect({0, 8, c.x, c.y - 8}, VerticalPaint(8, c.y, H(0x4FC3F7, 0.82f), H(0x1E88E5, 0.9f)));
-        std::vector<Vec2> crest;
-        for (int i = 0; i <= 64; ++i) {
-            float x = c.x * float(i) / 64.0f;
-            crest.push_back({x, 9 + std::sin(x / c.x * 2 * PI * 2) * 2.5f});
-        }
-        std::vector<Vec2> band = crest;
-        band.push_back({c.x, 0});
-        band.push_back({0, 0});
-        r.FillRect({0, 2, c.x, 18}, VerticalPaint(2, 20, H(0x9BE7FF, 0.9f), H(0x4FC3F7, 0)));
-        r.DrawPolyline(crest, 3, H(0xFFFFFF, 0.95f));
-    });
+    // A pool: "water" is blue (only Blue swims it, Red sinks); "water_hot" is a red pool for the levels where
+    // it is the other way round, so a player can tell the two apart at a glance.
+    struct PoolColors {
+        uint32_t top, bottom, glow;
+    };
+    auto pool = [](PoolColors k) {
+        return [k](Renderer& r, Vec2 c) {
+            r.FillRect({0, 8, c.x, c.y - 8}, VerticalPaint(8, c.y, H(k.top, 0.82f), H(k.bottom, 0.9f)));
+            std::vector<Vec2> crest;
+            for (int i = 0; i <= 64; ++i) {
+                float x = c.x * float(i) / 64.0f;
+                crest.push_back({x, 9 + std::sin(x / c.x * 2 * PI * 2) * 2.5f});
+            }
+            r.FillRect({0, 2, c.x, 18}, VerticalPaint(2, 20, H(k.glow, 0.9f), H(k.top, 0)));
+            r.DrawPolyline(crest, 3, H(0xFFFFFF, 0.95f));
+        };
+    };
+    Sprites::Register("water", water, pool({0x4FC3F7, 0x1E88E5, 0x9BE7FF}));
+    Sprites::Register("water_hot", water, pool({0xFF8A65, 0xE53935, 0xFFCCBC}));
 
     SpriteInfo wave;
     wave.size = {1, 0.5f};
