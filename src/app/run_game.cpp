@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "game/script/script_run.h"
 #include "engine/services/ads/ads_sdk.h"
+#include "engine/ui/event_system.h"
 #include "engine/render/graphics.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
@@ -99,6 +100,8 @@ int RunGame(const AppOptions& options) {
     Engine::Input::Install(!options.headless);
     if (!StartGraphics(options)) return 1;
     Engine::Ads::ConfigureDesktop(*Engine::ParseAdViewerPolicy(options.ads), options.offline);
+    // A full-screen ad has the screen: taps on it (its close button) must not press the game's buttons below.
+    Engine::EventSystem::HoldWhile([] { return Engine::Ads::Current().IsShowingAd(); });
     // Headless runs keep the silent backend, which still times every clip.
     if (!options.headless) Engine::Audio::UseMixerBackend();
     Engine::SceneLoader::Install();

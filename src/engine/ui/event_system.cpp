@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -32,6 +33,7 @@ struct State {
     std::map<int, PointerEventData> pointers;
     bool processing = false;      // inside Process: handlers are running
     bool releaseRequested = false;
+    std::function<bool()> holdWhile;  // something drawn over every canvas has the pointers
 };
 
 State& S() {
@@ -223,6 +225,8 @@ void EventSystem::SetEnabled(bool enabled) {
 
 bool EventSystem::enabled() { return S().enabled; }
 
+void EventSystem::HoldWhile(std::function<bool()> condition) { S().holdWhile = std::move(condition); }
+
 void EventSystem::SetDragThreshold(float referencePixels) { S().dragThreshold = std::max(0.0f, referencePixels); }
 float EventSystem::dragThreshold() { return S().dragThreshold; }
 
@@ -278,6 +282,11 @@ void EventSystem::ReleaseAll() {
 void EventSystem::Process() {
     auto& s = S();
     if (!s.enabled || s.processing) return;
+    if (s.holdWhile && s.holdWhile()) {
+        // What is held is let go (a held arrow stops), and nothing under the cover is pressed meanwhile.
+        if (!s.pointers.empty()) ReleaseAll();
+        return;
+    }
     if (s.pointers.empty() && Canvas::ActiveCanvases().empty()) return;
     s.processing = true;
     s.releaseRequested = false;

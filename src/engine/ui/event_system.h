@@ -14,6 +14,7 @@
 // target (a popup backdrop) takes the pointer from everything below it.
 //
 // It installs itself with the first canvas and runs in the Input phase of every frame.
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -30,6 +31,9 @@ public:
     // With routing off, pointers reach no UI (held elements are released).
     static void SetEnabled(bool enabled);
     static bool enabled();
+    // While the condition holds (a full-screen ad is up), pointers reach no UI and held elements are
+    // released; an empty condition never holds.
+    static void HoldWhile(std::function<bool()> condition);
 
     // Movement before a press becomes a drag, in pixels of a 1080-pixel-high screen (scaled to the screen).
     static void SetDragThreshold(float referencePixels);

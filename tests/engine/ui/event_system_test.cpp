@@ -147,6 +147,32 @@ TEST_F(EventSystemTest, ClickNeedsDownAndUpOnTheSameElement) {
     EXPECT_EQ(Take(), (Log{"A:enter#0", "A:exit#0"}));
 }
 
+// A full-screen ad covers the game: what is held under it is let go, and taps meant for the ad press
+// nothing underneath; once it is gone the UI answers again.
+TEST_F(EventSystemTest, WhileHeldPointersReachNoUIAndWhatWasHeldIsLetGo) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& a = Box("A", canvas.gameObject(), {0, 0}, {300, 300});
+    Frames(1);
+    bool covered = false;
+    EventSystem::HoldWhile([&covered] { return covered; });
+
+    Down(0, Center(a));
+    Frames(1);
+    Take();
+    covered = true;
+    Frames(1);
+    EXPECT_EQ(Take(), (Log{"A:up#0", "A:exit#0"}));
+    Up(0, Center(a));
+    Frames(1);
+    Tap(1, Center(a));
+    EXPECT_EQ(Take(), Log{});
+
+    covered = false;
+    Tap(1, Center(a));
+    EXPECT_EQ(Take(), (Log{"A:enter#1", "A:down#1", "A:up#1", "A:click#1", "A:exit#1"}));
+    EventSystem::HoldWhile({});
+}
+
 TEST_F(EventSystemTest, ThePressGoesToTheNearestAncestorThatTakesIt) {
     Canvas& canvas = MakeCanvas();
     RectTransform& button = MakeBox("Button", canvas.gameObject(), {0, 0}, {300, 120});
