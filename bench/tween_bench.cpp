@@ -9,26 +9,34 @@ namespace {
 
 using namespace Engine;
 
-void BM_Update1000FloatTweens(benchmark::State& state) {
+void ClearTweens() {
     Tweens::KillAll();
     Tweens::Update(0, 0);
-    std::vector<float> values(1000, 0.0f);
-    for (auto& v : values)
-        Tween::To([&v] { return v; }, [&v](float x) { v = x; }, 10.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+}
+
+// Starts what was set up (one zero-length update), then times one 60 Hz tween frame per iteration.
+template <class Keep>
+void TimeFrames(benchmark::State& state, Keep& keep, int tweens) {
     Tweens::Update(0, 0);
     for (auto _ : state) {
         Tweens::Update(1.0f / 60, 1.0f / 60);
-        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(keep.data());
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
-    Tweens::KillAll();
-    Tweens::Update(0, 0);
+    state.SetItemsProcessed(state.iterations() * tweens);
+    ClearTweens();
+}
+
+void BM_Update1000FloatTweens(benchmark::State& state) {
+    ClearTweens();
+    std::vector<float> values(1000, 0.0f);
+    for (auto& v : values)
+        Tween::To([&v] { return v; }, [&v](float x) { v = x; }, 10.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    TimeFrames(state, values, 1000);
 }
 BENCHMARK(BM_Update1000FloatTweens);
 
 void BM_Update1000Vec3TweensWithTargets(benchmark::State& state) {
-    Tweens::KillAll();
-    Tweens::Update(0, 0);
+    ClearTweens();
     struct Mover {
         Vec3 position;
     };
@@ -43,20 +51,12 @@ void BM_Update1000Vec3TweensWithTargets(benchmark::State& state) {
             .SetTarget(raw, m)
             .OnUpdate([] {});
     }
-    Tweens::Update(0, 0);
-    for (auto _ : state) {
-        Tweens::Update(1.0f / 60, 1.0f / 60);
-        benchmark::DoNotOptimize(movers.data());
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
-    Tweens::KillAll();
-    Tweens::Update(0, 0);
+    TimeFrames(state, movers, 1000);
 }
 BENCHMARK(BM_Update1000Vec3TweensWithTargets);
 
 void BM_Update100SequencesOf10(benchmark::State& state) {
-    Tweens::KillAll();
-    Tweens::Update(0, 0);
+    ClearTweens();
     std::vector<float> values(1000, 0.0f);
     for (int s = 0; s < 100; ++s) {
         auto seq = Tween::Sequence();
@@ -66,14 +66,7 @@ void BM_Update100SequencesOf10(benchmark::State& state) {
         }
         seq.SetLoops(-1, LoopType::Restart);
     }
-    Tweens::Update(0, 0);
-    for (auto _ : state) {
-        Tweens::Update(1.0f / 60, 1.0f / 60);
-        benchmark::DoNotOptimize(values.data());
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
-    Tweens::KillAll();
-    Tweens::Update(0, 0);
+    TimeFrames(state, values, 1000);
 }
 BENCHMARK(BM_Update100SequencesOf10);
 
