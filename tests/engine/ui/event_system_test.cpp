@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,24 @@ protected:
         log.clear();
         return out;
     }
+    // A button held down by finger 0, counting its releases.
+    struct HeldButton {
+        RectTransform* rect;
+        Button* button;
+        std::shared_ptr<int> releases;
+    };
+    HeldButton HoldAButton() {
+        Canvas& canvas = MakeCanvas();
+        RectTransform& rt = MakeBox("Right", canvas.gameObject(), {0, 0}, {300, 300});
+        auto* button = rt.gameObject().AddComponent<Button>();
+        auto releases = std::make_shared<int>(0);
+        button->onRelease.AddListener([releases] { ++*releases; });
+        Frames(1);
+        Down(0, Center(rt));
+        Frames(1);
+        return {&rt, button, releases};
+    }
+
     using Log = std::vector<std::string>;
     Log log;
 };
@@ -306,14 +325,9 @@ TEST_F(EventSystemTest, TwoFingersOnOneButtonReleaseItWithTheLast) {
 }
 
 TEST_F(EventSystemTest, AHeldButtonThatIsHiddenIsReleased) {
-    Canvas& canvas = MakeCanvas();
-    RectTransform& rt = MakeBox("Right", canvas.gameObject(), {0, 0}, {300, 300});
-    auto* right = rt.gameObject().AddComponent<Button>();
-    int releases = 0;
-    right->onRelease.AddListener([&] { ++releases; });
-    Frames(1);
-    Down(0, Center(rt));
-    Frames(1);
+    HeldButton held = HoldAButton();
+    RectTransform& rt = *held.rect;
+    int& releases = *held.releases;
     rt.gameObject().SetActive(false);
     EXPECT_EQ(releases, 1);
     Up(0, Center(rt));
@@ -416,14 +430,9 @@ TEST_F(EventSystemTest, ScrollingAListFromAButtonDoesNotClickIt) {
 }
 
 TEST_F(EventSystemTest, InputResetLetsGoOfEverything) {
-    Canvas& canvas = MakeCanvas();
-    RectTransform& rt = MakeBox("Right", canvas.gameObject(), {0, 0}, {300, 300});
-    auto* right = rt.gameObject().AddComponent<Button>();
-    int releases = 0;
-    right->onRelease.AddListener([&] { ++releases; });
-    Frames(1);
-    Down(0, Center(rt));
-    Frames(1);
+    HeldButton held = HoldAButton();
+    Button* right = held.button;
+    int& releases = *held.releases;
     Input::SimulatePointerCancel(0);  // the window lost focus
     Frames(1);
     EXPECT_EQ(releases, 1);
