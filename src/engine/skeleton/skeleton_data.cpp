@@ -290,17 +290,25 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(const json& doc, const s
         return *it;
     };
 
+    // Skins and animations are lists of objects with unique names; messages name an entry by its name once
+    // it has one ("skin '3_1'"), else by its place ("skins[4]").
     std::set<std::string> seen;
+    auto named = [&](const json& items, const std::string& listName, size_t i, const std::string& kind,
+                     const std::string& noName, std::string& name) {
+        std::string entry = listName + "[" + std::to_string(i) + "]";
+        if (!items[i].is_object()) reader.Fail(entry, "", "expected an object");
+        name = reader.String(items[i], entry, "name");
+        if (name.empty()) reader.Fail(entry, "name", noName);
+        entry = kind + " '" + name + "'";
+        if (!seen.insert(name).second) reader.Fail(entry, "name", "appears twice");
+        return entry;
+    };
+
     const json& skins = list("skins");
     for (size_t i = 0; i < skins.size(); ++i) {
-        std::string entry = "skins[" + std::to_string(i) + "]";
         const json& s = skins[i];
-        if (!s.is_object()) reader.Fail(entry, "", "expected an object");
         SkeletonSkin skin;
-        skin.name = reader.String(s, entry, "name");
-        if (skin.name.empty()) reader.Fail(entry, "name", "a skin needs a name");
-        entry = "skin '" + skin.name + "'";
-        if (!seen.insert(skin.name).second) reader.Fail(entry, "name", "appears twice");
+        const std::string entry = named(skins, "skins", i, "skin", "a skin needs a name", skin.name);
         reader.OnlyFields(s, entry, {"name", "title", "body", "secondary", "outline", "pattern", "eyes", "mark"});
         skin.title = reader.String(s, entry, "title", skin.name);
         skin.body = reader.ReadColor(s, entry, "body");
@@ -315,14 +323,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(const json& doc, const s
     seen.clear();
     const json& animations = list("animations");
     for (size_t i = 0; i < animations.size(); ++i) {
-        std::string entry = "animations[" + std::to_string(i) + "]";
         const json& a = animations[i];
-        if (!a.is_object()) reader.Fail(entry, "", "expected an object");
         PoseAnimation anim;
-        anim.name = reader.String(a, entry, "name");
-        if (anim.name.empty()) reader.Fail(entry, "name", "an animation needs a name");
-        entry = "animation '" + anim.name + "'";
-        if (!seen.insert(anim.name).second) reader.Fail(entry, "name", "appears twice");
+        const std::string entry =
+            named(animations, "animations", i, "animation", "an animation needs a name", anim.name);
         reader.OnlyFields(a, entry, {"name", "duration", "loop", "mix", "pose"});
         if (!a.contains("duration")) reader.Fail(entry, "duration", "missing");
         anim.duration = reader.Number(a["duration"], entry, "duration");
