@@ -138,6 +138,14 @@ T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
 
+// Fills a reference that content left empty with the object's own component of that type, when it has one
+// (a template names only the parts that live elsewhere).
+template <class T>
+void FillFromObject(GameObject& object, Ref<T>& ref) {
+    if (ref) return;
+    if (T* c = object.GetComponent<T>()) ref = c->template SelfRef<T>();
+}
+
 // Requests destruction at the end of the frame (children first, OnDisable then OnDestroy).
 void Destroy(GameObject* object);
 void Destroy(Component* component);

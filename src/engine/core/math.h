@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by the whole engine: vectors, colours and rectangles in world or screen units.
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 
@@ -82,6 +83,15 @@ struct Rect {
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     constexpr bool operator==(const Rect&) const = default;
+    // The smallest axis-aligned rectangle holding every point (the corners of a turned or scaled rectangle).
+    static Rect Enclosing(std::initializer_list<Vec2> points) {
+        Vec2 lo = *points.begin(), hi = lo;
+        for (Vec2 p : points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
 };
 
 namespace Mathf {

@@ -61,14 +61,7 @@ Rect Camera::ViewRect(Size2i screen) const {
     Affine2D inv = WorldToScreenMatrix(screen).Inverse();
     float w = float(screen.width), h = float(screen.height);
     Vec2 c[4] = {inv.Apply({0, 0}), inv.Apply({w, 0}), inv.Apply({w, h}), inv.Apply({0, h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::Enclosing({c[0], c[1], c[2], c[3]});
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const { return WorldToScreen(world, Graphics::ScreenSize()); }

@@ -62,14 +62,7 @@ size_t Drawable::LiveCount() { return R().all.size(); }
 Rect Drawable::BoundsOf(const Affine2D& m, Rect l) {
     Vec2 c[4] = {m.Apply({l.x, l.y}), m.Apply({l.x + l.width, l.y}), m.Apply({l.x + l.width, l.y + l.height}),
                  m.Apply({l.x, l.y + l.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::Enclosing({c[0], c[1], c[2], c[3]});
 }
 
 }  // namespace Engine

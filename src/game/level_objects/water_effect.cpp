@@ -7,13 +7,7 @@
 
 namespace GamePlay {
 
-namespace {
-template <class T>
-void FillFromObject(Engine::GameObject& o, Engine::Ref<T>& ref) {
-    if (ref) return;
-    if (T* c = o.GetComponent<T>()) ref = c->template SelfRef<T>();
-}
-}  // namespace
+using Engine::FillFromObject;
 
 void WaterEffect::Awake() {
     FillFromObject(gameObject(), renderer);

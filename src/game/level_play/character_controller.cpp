@@ -10,13 +10,7 @@
 
 namespace GamePlay::Characters {
 
-namespace {
-template <class T>
-void FillFromObject(Engine::GameObject& o, Engine::Ref<T>& ref) {
-    if (ref) return;
-    if (T* c = o.GetComponent<T>()) ref = c->template SelfRef<T>();
-}
-}  // namespace
+using Engine::FillFromObject;
 
 void CharacterController::Awake() {
     // Parts the template did not name are looked up on the ball itself.
