@@ -1,6 +1,8 @@
 #include "engine/script/script_language.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -31,6 +33,32 @@ std::string JoinList(const std::vector<std::string>& words) {
     return out;
 }
 
+// Messages quote paths and what a script wrote only this long.
+constexpr size_t PATH_EXCERPT_BYTES = 300;
+constexpr size_t NAME_EXCERPT_BYTES = 200;
+constexpr size_t MESSAGE_EXCERPT_BYTES = 400;
+
+std::string ShownPath(const std::string& path) { return ScriptLine::Excerpt(path, PATH_EXCERPT_BYTES); }
+
+std::string ShownName(const std::string& name) {
+    if (name.size() <= NAME_EXCERPT_BYTES) return ScriptLine::QuoteName(name);
+    return ScriptLine::QuoteName(name.substr(0, NAME_EXCERPT_BYTES)) + "...";
+}
+
+// What a path is when it is not a regular file, for "is not a regular file (a pipe)".
+std::string KindOf(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    switch (type) {
+        case file_type::block:
+        case file_type::character: return "a device";
+        case file_type::fifo: return "a pipe";
+        case file_type::socket: return "a socket";
+        default: return "not a plain file";
+    }
+}
+
+std::string SizeCap() { return std::to_string(ScriptLanguage::MAX_FILE_BYTES >> 20) + " MiB"; }
+
 }  // namespace
 
 void ScriptLanguage::Add(std::string lead, Parser parser, bool timing) {
@@ -54,7 +82,7 @@ std::vector<std::string> ScriptLanguage::WordsAfter(std::string_view lead) const
 std::string ScriptLanguage::UnknownAfter(std::string_view lead, std::string_view word,
                                          const std::vector<std::string>& words, bool quotedNameToo) {
     std::string out = "'";
-    out += word;
+    out += ScriptLine::Excerpt(word);
     out += "' cannot follow '";
     out += lead;
     out += "' (expected ";
@@ -76,13 +104,13 @@ bool ScriptLanguage::ParseStep(ScriptLine& line, int lineNumber, const std::stri
         }
         if (!matches) continue;
         if (rule.timing && afterTiming) {
-            line.Fail("one timing per line: put '" + rule.words.front() + " …' on a line of its own");
+            line.Fail("one timing per line: put '" + rule.words.front() + " ...' on a line of its own");
             return false;
         }
         auto step = rule.parser(attempt, *this);
         if (!step) {
             line = attempt;
-            if (!line.failed()) line.Fail("cannot read '" + text + "'");
+            if (!line.failed()) line.Fail("cannot read '" + ScriptLine::Excerpt(text) + "'");
             return false;
         }
         out.push_back({lineNumber, text, std::move(step)});
@@ -99,25 +127,35 @@ bool ScriptLanguage::ParseStep(ScriptLine& line, int lineNumber, const std::stri
     std::set<std::string> leads;
     for (const Rule& r : _rules) leads.insert(r.words.front());
     std::string known = JoinList({leads.begin(), leads.end()});
+    const std::string word = ScriptLine::Excerpt(first->text);
     if (first->quoted)
-        return line.Fail("a line starts with a step, not with " + ScriptLine::QuoteName(first->text) + " (steps: " +
-                         known + ")");
-    return line.Fail("unknown step '" + first->text + "' (steps: " + known + ")");
+        return line.Fail("a line starts with a step, not with " + ScriptLine::QuoteName(word) + " (steps: " + known +
+                         ")");
+    return line.Fail("unknown step '" + word + "' (steps: " + known + ")");
 }
 
 bool ScriptLanguage::PlayFile(ScriptLine& line, const std::filesystem::path& baseDir,
-                              std::vector<ScriptEntry>& out) const {
+                              std::vector<ScriptEntry>& out, std::string& playedError) const {
     std::string name;
     if (!line.Quoted("the script to play", name)) return false;
     if (!line.End()) return false;
     std::filesystem::path path = baseDir.empty() ? std::filesystem::path(name) : baseDir / name;
+    // Only scripts: `play "/etc/passwd"` must not read any file there is and quote it back.
+    if (path.extension() != ".script")
+        return line.Fail("cannot play " + ShownName(name) + ": play takes only script files, named *.script");
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
     if (std::find(_reading.begin(), _reading.end(), canonical) != _reading.end())
-        return line.Fail(ScriptLine::QuoteName(name) + " is already being played (a script cannot play itself)");
+        return line.Fail(ShownName(name) + " is already being played (a script cannot play itself)");
+    if (_reading.size() >= MAX_PLAY_DEPTH)
+        return line.Fail("cannot play " + ShownName(name) + ": plays go more than " + std::to_string(MAX_PLAY_DEPTH) +
+                         " deep");
     Script inner;
     std::string error;
-    if (!Load(path, inner, error)) return line.Fail("cannot play " + ScriptLine::QuoteName(name) + ": " + error);
+    if (!Load(path, inner, error)) {
+        playedError = "cannot play " + ShownName(name) + ": " + error;
+        return line.Fail(playedError);
+    }
     const std::string from = path.filename().string();
     for (ScriptEntry& e : inner.entries) {
         if (e.from.empty()) e.from = from;
@@ -139,10 +177,15 @@ bool ScriptLanguage::Parse(std::string_view text, const std::string& sourceName,
         ScriptLine line(raw);
         if (line.AtEnd()) continue;  // blank or comment
         std::string trimmed(Trim(raw));
-        const bool ok = line.Accept("play") ? PlayFile(line, baseDir, script.entries)
+        std::string playedError;
+        const bool ok = line.Accept("play") ? PlayFile(line, baseDir, script.entries, playedError)
                                             : ParseStep(line, lineNumber, trimmed, false, script.entries);
         if (!ok) {
-            error = sourceName + ":" + std::to_string(lineNumber) + ": " + line.error();
+            // A played file's own message is already bounded; anything else is cut to a short line. Either
+            // way no raw byte of the script reaches the message.
+            const std::string problem =
+                playedError.empty() ? ScriptLine::Excerpt(line.error(), MESSAGE_EXCERPT_BYTES) : playedError;
+            error = ShownPath(sourceName) + ":" + std::to_string(lineNumber) + ": " + ScriptLine::Printable(problem);
             return false;
         }
     }
@@ -150,17 +193,64 @@ bool ScriptLanguage::Parse(std::string_view text, const std::string& sourceName,
     return true;
 }
 
-bool ScriptLanguage::Load(const std::filesystem::path& path, Script& out, std::string& error) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be read";
+bool ScriptLanguage::ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    const std::string shown = ShownPath(path.string());
+    // The type is checked before opening: a pipe would block the open, a device would never end.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        error = shown + ": no such file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (ec) {
+        error = shown + ": cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (status.type() == fs::file_type::directory) {
+        error = shown + ": is a folder, not a script file";
+        return false;
+    }
+    if (status.type() != fs::file_type::regular) {
+        error = shown + ": is " + KindOf(status.type()) + ", not a script file; it is not read";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        error = shown + ": cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > MAX_FILE_BYTES) {
+        error = shown + ": is " + std::to_string(size) + " bytes, more than the " + SizeCap() + " a script may hold";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = shown + ": cannot be opened (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // Read with a bound all the same: the file may grow, or report a size it does not have (/proc).
+    std::string buffer(MAX_FILE_BYTES + 1, '\0');
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    if (in.bad()) {
+        error = shown + ": cannot be read to its end";
+        return false;
+    }
+    buffer.resize(size_t(in.gcount()));
+    if (buffer.size() > MAX_FILE_BYTES) {
+        error = shown + ": holds more than the " + SizeCap() + " a script may hold";
+        return false;
+    }
+    text = std::move(buffer);
+    return true;
+}
+
+bool ScriptLanguage::Load(const std::filesystem::path& path, Script& out, std::string& error) const {
+    std::string text;
+    if (!ReadFile(path, text, error)) return false;
     std::error_code ec;
     _reading.push_back(std::filesystem::weakly_canonical(path, ec));
-    const bool ok = Parse(text.str(), path.string(), out, error, path.parent_path());
+    const bool ok = Parse(text, path.string(), out, error, path.parent_path());
     _reading.pop_back();
     return ok;
 }

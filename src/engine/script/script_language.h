@@ -3,7 +3,9 @@
 // leading words ("wait for scene", "press", "expect record"); the longest matching lead wins, so the game can
 // add its own lines next to the generic ones. A timing rule ("at 2.5s", "at frame 120", a recorded
 // "frame 120") may be followed by another step on the same line. Parse errors name the file, the line and
-// what was wrong: "level1.txt:4: unknown key or control 'Lft'".
+// what was wrong: "level1.txt:4: unknown key or control 'Lft'"; what the script wrote is quoted only in
+// short, printable excerpts (other bytes as \xNN), so a message about a binary file is still one clean line.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,11 +45,22 @@ public:
     // input lines.
     static ScriptLanguage Standard();
 
-    // `play "other.script"` lines take in the steps of another script, found relative to baseDir (the
-    // current directory when empty), so a long run can be put together from level solutions.
+    // The most a script file may hold; a larger file is refused before it is read.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+    // Plays inside plays, deepest: a longer chain is refused like a script that plays itself.
+    static constexpr size_t MAX_PLAY_DEPTH = 32;
+
+    // `play "other.script"` lines take in the steps of another script, so a long run can be put together
+    // from level solutions. A relative name is found from baseDir (the current directory when empty); Load
+    // passes the folder of the file it reads, so a script plays its neighbours wherever it is started from.
+    // Only files named *.script are played.
     bool Parse(std::string_view text, const std::string& sourceName, Script& out, std::string& error,
                const std::filesystem::path& baseDir = {}) const;
+    // Reads a script file: a regular file of at most MAX_FILE_BYTES. A missing file, a folder, a device, a
+    // pipe or a larger file is an error naming the path, and is never read.
     bool Load(const std::filesystem::path& path, Script& out, std::string& error) const;
+    // The text of a script file, under the same rules as Load.
+    static bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
     // The words that may follow a lead ("expect" -> analytics, no, record, scene), for messages of rules
     // that take a name after their lead.
@@ -66,7 +79,9 @@ private:
     bool ParseStep(ScriptLine& line, int lineNumber, const std::string& text, bool afterTiming,
                    std::vector<ScriptEntry>& out) const;
 
-    bool PlayFile(ScriptLine& line, const std::filesystem::path& baseDir, std::vector<ScriptEntry>& out) const;
+    // A failure of the played file itself comes back in playedError, already a whole message.
+    bool PlayFile(ScriptLine& line, const std::filesystem::path& baseDir, std::vector<ScriptEntry>& out,
+                  std::string& playedError) const;
 
     std::vector<Rule> _rules;
     // Files being read, innermost last: a script that plays itself is an error, not an endless read.

@@ -78,7 +78,7 @@ bool ScriptLine::Scan() {
             token.text += c;
         }
         if (!closed) {
-            Fail("the quoted name \"" + token.text + " has no closing quote");
+            Fail("the quoted name \"" + Excerpt(token.text) + " has no closing quote");
             return false;
         }
     } else {
@@ -148,7 +148,8 @@ bool ScriptLine::Keyword(std::string_view keyword, std::string_view context) {
     if (failed()) return false;
     auto t = Peek();
     if (!t) return Fail("missing '" + std::string(keyword) + "' " + std::string(context));
-    return Fail("expected '" + std::string(keyword) + "' " + std::string(context) + ", not '" + t->text + "'");
+    return Fail("expected '" + std::string(keyword) + "' " + std::string(context) + ", not '" + Excerpt(t->text) +
+                "'");
 }
 
 bool ScriptLine::Word(std::string_view what, std::string& out) {
@@ -161,7 +162,7 @@ bool ScriptLine::Word(std::string_view what, std::string& out) {
 bool ScriptLine::Quoted(std::string_view what, std::string& out) {
     auto t = Next();
     if (!t) return failed() ? false : Fail("missing " + std::string(what) + " (in double quotes)");
-    if (!t->quoted) return Fail(std::string(what) + " must be in double quotes: \"" + t->text + "\"");
+    if (!t->quoted) return Fail(std::string(what) + " must be in double quotes: \"" + Excerpt(t->text) + "\"");
     out = std::move(t->text);
     return true;
 }
@@ -189,10 +190,33 @@ std::string ScriptLine::QuoteName(std::string_view name) {
     return out + "\"";
 }
 
+std::string ScriptLine::Printable(std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string ScriptLine::Excerpt(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return Printable(text);
+    return Printable(text.substr(0, maxBytes)) + "...";
+}
+
 bool ScriptLine::Number(std::string_view what, double& out) {
     auto t = Next();
     if (!t) return failed() ? false : Fail("missing " + std::string(what));
-    if (t->quoted || !ParseNumber(t->text, out)) return Fail(std::string(what) + " '" + t->text + "' is not a number");
+    if (t->quoted || !ParseNumber(t->text, out))
+        return Fail(std::string(what) + " '" + Excerpt(t->text) + "' is not a number");
     return true;
 }
 
@@ -200,7 +224,7 @@ bool ScriptLine::WholeNumber(std::string_view what, int64_t& out) {
     auto t = Next();
     if (!t) return failed() ? false : Fail("missing " + std::string(what));
     if (t->quoted || !ParseWholeNumber(t->text, out))
-        return Fail(std::string(what) + " '" + t->text + "' is not a whole number");
+        return Fail(std::string(what) + " '" + Excerpt(t->text) + "' is not a whole number");
     return true;
 }
 
@@ -208,36 +232,39 @@ bool ScriptLine::Duration(std::string_view what, ScriptDuration& out) {
     auto t = Next();
     if (!t) return failed() ? false : Fail("missing " + std::string(what) + " (like 0.5s or 30 frames)");
     const std::string word = t->text;
+    const std::string shown = Excerpt(word);
     double value = 0, factor = 1;
     std::string_view unit;
     if (!t->quoted && SplitUnit(word, value, unit) && !unit.empty()) {
         // "0.5s", "500ms"
         if (!SecondsUnit(unit, factor))
-            return Fail(std::string(what) + " '" + word + "' has an unknown unit (use s, ms or frames)");
+            return Fail(std::string(what) + " '" + shown + "' has an unknown unit (use s, ms or frames)");
     } else if (!t->quoted && ParseNumber(word, value)) {
         // "0.5 s", "30 frames"
         auto u = Peek();
         if (!u || u->quoted) {
             int64_t whole = 0;
-            std::string hint = word + "s";
-            if (ParseWholeNumber(word, whole)) hint += " or " + word + " frames";
-            return Fail(std::string(what) + " '" + word + "' needs a unit: " + hint);
+            std::string hint = shown + "s";
+            if (ParseWholeNumber(word, whole)) hint += " or " + shown + " frames";
+            return Fail(std::string(what) + " '" + shown + "' needs a unit: " + hint);
         }
         if (u->text == "frame" || u->text == "frames") {
             Next();
             int64_t frames = 0;
             if (!ParseWholeNumber(word, frames) || frames < 0)
-                return Fail(std::string(what) + " '" + word + " " + u->text + "' is not a whole number of frames");
+                return Fail(std::string(what) + " '" + shown + " " + Excerpt(u->text) +
+                            "' is not a whole number of frames");
             out = ScriptDuration::Frames(frames);
             return true;
         }
         if (!SecondsUnit(u->text, factor))
-            return Fail(std::string(what) + " '" + word + " " + u->text + "' has an unknown unit (use s, ms or frames)");
+            return Fail(std::string(what) + " '" + shown + " " + Excerpt(u->text) +
+                        "' has an unknown unit (use s, ms or frames)");
         Next();
     } else {
-        return Fail(std::string(what) + " '" + word + "' is not a duration (like 0.5s or 30 frames)");
+        return Fail(std::string(what) + " '" + shown + "' is not a duration (like 0.5s or 30 frames)");
     }
-    if (value < 0) return Fail(std::string(what) + " '" + word + "' is negative");
+    if (value < 0) return Fail(std::string(what) + " '" + shown + "' is negative");
     out = ScriptDuration::Seconds(value * factor);
     return true;
 }
@@ -246,7 +273,7 @@ bool ScriptLine::Comparison(CompareOp& out) {
     auto t = Next();
     if (!t) return failed() ? false : Fail("missing comparison (==, !=, <, <=, >, >= or contains)");
     auto op = t->quoted ? std::nullopt : ParseCompareOp(t->text);
-    if (!op) return Fail("'" + t->text + "' is not a comparison (==, !=, <, <=, >, >= or contains)");
+    if (!op) return Fail("'" + Excerpt(t->text) + "' is not a comparison (==, !=, <, <=, >, >= or contains)");
     out = *op;
     return true;
 }
@@ -276,7 +303,8 @@ bool ScriptLine::Literal(std::string_view what, ScriptValue& out) {
         out = ScriptValue::Real(real);
         return true;
     }
-    return Fail(std::string(what) + " '" + t->text + "' is not a number, true, false, null or a \"quoted text\"");
+    return Fail(std::string(what) + " '" + Excerpt(t->text) +
+                "' is not a number, true, false, null or a \"quoted text\"");
 }
 
 bool ScriptLine::End() {
@@ -284,7 +312,7 @@ bool ScriptLine::End() {
     if (AtEnd()) return true;
     auto t = Peek();
     if (!t) return false;
-    return Fail("unexpected '" + t->text + "' at the end");
+    return Fail("unexpected '" + Excerpt(t->text) + "' at the end");
 }
 
 bool ScriptLine::OptionalWithin(std::optional<ScriptDuration>& out) {

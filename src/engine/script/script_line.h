@@ -79,6 +79,12 @@ public:
     static bool ParseWholeNumber(std::string_view word, int64_t& out);
     // Quotes a name the way a script writes it: "Level 1".
     static std::string QuoteName(std::string_view name);
+    // Text that is safe to print: every byte that is not printable ASCII becomes \xNN, so a message about a
+    // binary file never sends raw bytes to the terminal. Escaped text stays as it is when escaped again.
+    static std::string Printable(std::string_view text);
+    // A short piece of what a script wrote, for a message: printable, and cut to maxBytes with "...".
+    static std::string Excerpt(std::string_view text, size_t maxBytes = EXCERPT_BYTES);
+    static constexpr size_t EXCERPT_BYTES = 40;
 
 private:
     // Scans the word at _pos into _peeked; false at the end or on a broken quote.

@@ -34,8 +34,9 @@ bool ScriptTarget::Read(ScriptLine& line, ScriptTarget& out) {
     }
     auto key = ParseKey(t->text);
     if (!key || *key == Key::Unknown)
-        return line.Fail("unknown key or control '" + t->text + "' (keys are named like Left, Space, A, Digit1" +
-                         ControlList() + "; UI elements go in double quotes)");
+        return line.Fail("unknown key or control '" + ScriptLine::Excerpt(t->text) +
+                         "' (keys are named like Left, Space, A, Digit1" + ControlList() +
+                         "; UI elements go in double quotes)");
     out = OfKey(*key);
     return true;
 }

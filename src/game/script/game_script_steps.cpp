@@ -104,14 +104,15 @@ std::optional<ScriptCheck> RecordCheck(ScriptLine& line, const Engine::ScriptLan
     if (!line.Word("record field", field)) return std::nullopt;
     for (const char* op : {"==", "!=", "<=", ">=", "<", ">"}) {
         if (field.find(op) != std::string::npos) {
-            line.Fail("write spaces around the comparison: '" + field.substr(0, field.find(op)) + " " + op + " …'");
+            const std::string before = ScriptLine::Excerpt(field.substr(0, field.find(op)));
+            line.Fail("write spaces around the comparison: '" + before + " " + op + " ...'");
             return std::nullopt;
         }
     }
     auto path = SplitPath(field);
     auto fields = GameScriptSteps::RecordFields();
     if (std::find(fields.begin(), fields.end(), path.front()) == fields.end()) {
-        line.Fail("the record has no field '" + path.front() + "' (fields: " + Join(fields) + ")");
+        line.Fail("the record has no field '" + ScriptLine::Excerpt(path.front()) + "' (fields: " + Join(fields) + ")");
         return std::nullopt;
     }
     Engine::CompareOp op{};

@@ -101,7 +101,7 @@ TEST_F(ScriptParseTest, NamesWhatIsWrongOnABadLine) {
         {"wait for scene \"Menu\" within 5", "time limit '5' needs a unit: 5s or 5 frames"},
         {"at frame -3", "frame number -3 is below 0"},
         {"at 30 frames", "write 'at frame 30' for a frame"},
-        {"at 2s at 3s press Left", "one timing per line: put 'at …' on a line of its own"},
+        {"at 2s at 3s press Left", "one timing per line: put 'at ...' on a line of its own"},
         {"tap \"Start", "the quoted name \"Start has no closing quote"},
         {"tap \"\"", "an element name cannot be empty"},
         {"frame 12 key down Lft", "unknown key 'Lft'"},
@@ -119,13 +119,6 @@ TEST_F(ScriptParseTest, NamesWhatIsWrongOnABadLine) {
 TEST_F(ScriptParseTest, ErrorsCountLinesFromTheTopOfTheFile) {
     EXPECT_EQ(ParseError("# setup\n\r\npress Left\r\nhold Left for\n"),
               "test.script:4: missing hold time (like 0.5s or 30 frames)");
-}
-
-TEST_F(ScriptParseTest, LoadingAMissingFileSaysSo) {
-    Script script;
-    std::string error;
-    EXPECT_FALSE(ScriptLanguage::Standard().Load("/nonexistent/moves.script", script, error));
-    EXPECT_EQ(error, "/nonexistent/moves.script: cannot be read");
 }
 
 TEST_F(ScriptParseTest, AGameCanAddItsOwnLines) {

@@ -146,7 +146,7 @@ TEST_F(GameScriptTest, BadRecordLinesSayWhatIsWrong) {
               "magnetDuration, currentSkin, demoSkin, numberSkinBought, unlockSkin, unlockProgress, tutorialStep, "
               "spinInfo, dailyRewardInfo, giftItem, rate)");
     EXPECT_EQ(ParseError("expect record coin==3"),
-              "level.script:1: write spaces around the comparison: 'coin == …'");
+              "level.script:1: write spaces around the comparison: 'coin == ...'");
     EXPECT_EQ(ParseError("expect record coin == lots"),
               "level.script:1: value 'lots' is not a number, true, false, null or a \"quoted text\"");
     EXPECT_EQ(ParseError("roll to 12"), "level.script:1: expected 'x' after 'roll to' (roll to x 12.5), not '12'");
