@@ -3,11 +3,37 @@
 //   twinroll save show|reset [--data-dir DIR]
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <string>
 
 #include "app/app_options.h"
 #include "app/save_command.h"
 #include "engine/services/ads/ads_sdk.h"
+
+namespace {
+
+// --frames: a whole number from 0 up, written plainly (not "-1", not more than fits in 64 bits).
+std::string CheckFrameCount(const std::string& text) {
+    int64_t frames = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), frames);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || frames < 0)
+        return "'" + text + "' is not a number of frames (a whole number from 0 to 9223372036854775807)";
+    return {};
+}
+
+// --seconds: a finite number from 0 up ("nan", "inf" and "-1" would never end or end at once).
+std::string CheckSeconds(const std::string& text) {
+    double seconds = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0)
+        return "'" + text + "' is not a number of seconds (a number from 0 up, like 2.5)";
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Twinroll: steer Red and Blue into their gates."};
@@ -15,8 +41,8 @@ int main(int argc, char** argv) {
     App::AppOptions options;
 
     cli.add_flag("--headless", options.headless, "Run without a window, stepping 1/60 s frames as fast as possible");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.seconds, "Stop after S seconds of frame time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CheckFrameCount);
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds of frame time")->check(CheckSeconds);
     cli.add_option("--data-dir", options.dataDir, "Folder for the save store, settings and logs");
     cli.add_option("--analytics-log", options.analyticsLog, "File that receives analytics events as JSON lines");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
@@ -42,10 +68,14 @@ int main(int argc, char** argv) {
     show->fallthrough();
     reset->fallthrough();
 
+    // A mistake on the command line is one line on stderr and exit code 2; asking for help is not a mistake.
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return "twinroll: " + std::string(e.what()) + " (see --help)\n";
+    });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return cli.exit(e) == 0 ? 0 : 2;
     }
     if (*save) {
         std::string dir = saveDataDir.empty() ? options.dataDir : saveDataDir;

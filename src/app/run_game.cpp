@@ -8,6 +8,7 @@
 #include "engine/async/main_thread.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/random.h"
+#include "engine/core/writable_file.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "game/script/script_run.h"
@@ -41,6 +42,26 @@ bool ConfigureClock(const std::string& iso) {
     return true;
 }
 
+// Files the run will write are checked before it starts: a folder or an unwritable path given for them is a
+// mistake on the command line, not something to find out after the run.
+bool CheckOutputFiles(const AppOptions& options) {
+    for (const auto& [option, path] : {std::pair{"--analytics-log", options.analyticsLog},
+                                       std::pair{"--screenshot", options.screenshot}}) {
+        if (path.empty()) continue;
+        if (std::string problem = Engine::WritableFileProblem(path); !problem.empty()) {
+            std::cerr << "twinroll: " << option << " '" << path << "' " << problem << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a requested screenshot failed to save: the run then fails too.
+bool& ScreenshotFailed() {
+    static bool failed = false;
+    return failed;
+}
+
 bool StartGraphics(const AppOptions& options) {
     using Engine::GraphicsMode;
     if (!options.headless) {
@@ -53,7 +74,12 @@ bool StartGraphics(const AppOptions& options) {
     }
     if (!options.screenshot.empty()) {
         Engine::Graphics::screenshotTaken().AddListener([](const std::string& path, bool saved) {
-            std::cout << (saved ? "screenshot: " : "screenshot failed: ") << path << std::endl;
+            if (saved) {
+                std::cout << "screenshot: " << path << std::endl;
+            } else {
+                ScreenshotFailed() = true;
+                std::cerr << "twinroll: the screenshot could not be saved to '" << path << "'" << std::endl;
+            }
         });
         Engine::Graphics::RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
     }
@@ -82,6 +108,7 @@ bool StartScripting(const AppOptions& options) {
 
 int RunGame(const AppOptions& options) {
     spdlog::set_level(spdlog::level::from_str(options.logLevel));
+    if (!CheckOutputFiles(options)) return 2;
     Engine::MainThread::MarkCurrentAsMain();
     try {
         OpenDataDir(options.dataDir);
@@ -109,7 +136,7 @@ int RunGame(const AppOptions& options) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });
     }
 
-    if (!StartScripting(options)) return 1;
+    if (!StartScripting(options)) return 2;
 
     const std::string first = options.scene.empty() ? BOOT_SCENE : options.scene;
     int exitCode = 0;
@@ -119,6 +146,7 @@ int RunGame(const AppOptions& options) {
     } else {
         exitCode = Engine::Application::Run({options.frames, options.seconds});
         if (int scriptCode = GamePlay::ScriptRun::Finish(); exitCode == 0) exitCode = scriptCode;
+        if (exitCode == 0 && ScreenshotFailed()) exitCode = 1;
         if (exitCode == 0 && Engine::SceneManager::LastErrorWasContent()) {
             std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
             exitCode = 2;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -123,6 +124,33 @@ bool SaveFrom(Renderer& r, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// An SDL stream that appends what is written to a byte vector: the PNG is made in memory, then written with
+// a checked write (SDL_image does not notice a full disk when it writes a file itself).
+SDL_RWops* OpenMemoryWriter(std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool SavePng(const std::string& path, const uint8_t* rgba, Size2i size) {
     if (size.empty() || !rgba) {
         spdlog::error("Cannot save screenshot {}: nothing was drawn", path);
@@ -137,10 +165,19 @@ bool SavePng(const std::string& path, const uint8_t* rgba, Size2i size) {
         spdlog::error("Cannot save screenshot {}: {}", path, SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(surface, path.c_str());
+    std::vector<uint8_t> png;
+    SDL_RWops* writer = OpenMemoryWriter(png);
+    int rc = writer ? IMG_SavePNG_RW(surface, writer, 1) : -1;
     SDL_FreeSurface(surface);
     if (rc != 0) {
         spdlog::error("Cannot save screenshot {}: {}", path, IMG_GetError());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    out.close();
+    if (!out) {
+        spdlog::error("Cannot save screenshot {}: the file cannot be written", path);
         return false;
     }
     return true;

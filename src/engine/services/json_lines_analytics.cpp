@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/paths.h"
+#include "engine/core/writable_file.h"
 
 namespace Engine {
 namespace {
@@ -22,6 +23,8 @@ std::string Dump(const Json& json) {
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path logPath) : _logPath(std::move(logPath)) {}
 
 std::filesystem::path JsonLinesAnalytics::DefaultLogPath() { return Paths::DataDir() / "analytics.jsonl"; }
+
+std::string JsonLinesAnalytics::WriteProblem() const { return WritableFileProblem(_logPath); }
 
 void JsonLinesAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     Json params = Json::object();

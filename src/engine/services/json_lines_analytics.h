@@ -26,6 +26,9 @@ public:
     bool CollectionEnabled() const;
 
     const std::filesystem::path& LogPath() const { return _logPath; }
+    // Why the log cannot be written ("is a folder, not a file"), or empty; creates its missing folders. Asked
+    // before a run, so a bad --analytics-log stops the run at once instead of dropping every event.
+    std::string WriteProblem() const;
     // Where the desktop game keeps the log when no --analytics-log is given: the data dir.
     static std::filesystem::path DefaultLogPath();
 

@@ -89,6 +89,22 @@ TEST_F(JsonLinesAnalyticsTest, UnwritableLogWarnsOnceAndDropsEvents) {
                               "' cannot be written; analytics events are dropped\n");
 }
 
+// Asked before the run: a log that could never be written is named at once rather than found empty later.
+TEST_F(JsonLinesAnalyticsTest, SaysBeforeTheRunWhenTheLogCannotBeWritten) {
+    fs::create_directories(path);
+    EXPECT_EQ(Engine::JsonLinesAnalytics(path).WriteProblem(), "is a folder, not a file");
+    const fs::path belowAFile = path.parent_path() / "file" / "analytics.jsonl";
+    { std::ofstream(path.parent_path() / "file") << "x"; }
+    EXPECT_TRUE(Engine::JsonLinesAnalytics(belowAFile).WriteProblem().starts_with(
+        "is in a folder that cannot be created ("));
+
+    // A writable log in a folder still to be made: the folder is made, no file is left behind.
+    const fs::path fresh = path.parent_path() / "logs" / "run" / "analytics.jsonl";
+    EXPECT_EQ(Engine::JsonLinesAnalytics(fresh).WriteProblem(), "");
+    EXPECT_TRUE(fs::is_directory(fresh.parent_path()));
+    EXPECT_FALSE(fs::exists(fresh));
+}
+
 TEST_F(JsonLinesAnalyticsTest, InvalidUtf8InANameStillGivesAValidLine) {
     Engine::JsonLinesAnalytics analytics(path);
     EXPECT_NO_THROW(analytics.LogEvent("Rewarded", {{"State", "bad\xff_click"}}));
