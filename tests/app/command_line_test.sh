@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The command line of the built game: every bad argument is refused before the run with one short,
+# printable line on stderr and the exit code it should have; nothing is read without bound.
+#   tests/app/command_line_test.sh path/to/twinroll
+set -u
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+failures=0
+
+# The things the cases point at.
+mkdir "$work/folder"
+mkfifo "$work/pipe.script"
+: >"$work/file"
+head -c 1048577 /dev/zero | tr '\0' '\n' >"$work/huge.script"
+printf 'play "/etc/passwd"\n' >"$work/passwd.script"
+printf '\x89PNG\r\n\x1a\n\x1b[2J\x07\xff\xfe\n' >"$work/binary.script"
+printf 'play "binary.script"\n' >"$work/plays_binary.script"
+
+# expect CODE TEXT ARGS...: the run exits with CODE and its stderr is one line of printable ASCII, at most
+# 300 bytes, containing TEXT.
+expect() {
+    local code="$1" text="$2"
+    shift 2
+    local err="$work/stderr"
+    timeout 60 "$game" --headless --data-dir "$(mktemp -d -p "$work")" "$@" >/dev/null 2>"$err"
+    local got=$?
+    local problem=""
+    if [ "$got" -ne "$code" ]; then
+        problem="exit code $got, expected $code"
+    elif [ "$(wc -l <"$err")" -ne 1 ]; then
+        problem="stderr has $(wc -l <"$err") lines, expected 1"
+    elif [ "$(wc -c <"$err")" -gt 301 ]; then
+        problem="stderr is $(wc -c <"$err") bytes long"
+    elif LC_ALL=C grep -q '[^[:print:]]' "$err"; then
+        problem="stderr holds bytes that are not printable"
+    elif ! grep -qF -- "$text" "$err"; then
+        problem="stderr does not say '$text'"
+    fi
+    if [ -n "$problem" ]; then
+        echo "FAIL: twinroll $*: $problem"
+        LC_ALL=C cat -v "$err" | head -c 600
+        echo
+        failures=$((failures + 1))
+    else
+        echo "ok: twinroll $* -> $got: $(cat "$err")"
+    fi
+}
+
+expect 2 "--frames: '99999999999999999999' is not a number of frames" --frames 99999999999999999999
+expect 2 "--frames: '-1' is not a number of frames" --frames -1
+expect 2 "--seconds: 'nan' is not a number of seconds" --seconds nan
+expect 2 "--seconds: 'inf' is not a number of seconds" --seconds inf
+expect 2 "--seconds: '-1' is not a number of seconds" --seconds -1
+expect 2 "not expected: --no-such-option" --no-such-option
+
+expect 2 "$work/folder: is a folder, not a script file" --script "$work/folder"
+expect 2 "/dev/zero: is a device, not a script file" --script /dev/zero
+expect 2 "$work/pipe.script: is a pipe, not a script file" --script "$work/pipe.script"
+expect 2 "$work/missing.script: no such file" --script "$work/missing.script"
+expect 2 "more than the 1 MiB a script may hold" --script "$work/huge.script"
+expect 2 "cannot play \"/etc/passwd\": play takes only script files" --script "$work/passwd.script"
+expect 2 "binary.script:1: unknown step '\\x89PNG'" --script "$work/plays_binary.script"
+
+expect 2 "--analytics-log '$work/folder' is a folder, not a file" --analytics-log "$work/folder" --frames 2
+expect 2 "is in a folder that cannot be created" --analytics-log "$work/file/analytics.jsonl" --frames 2
+expect 2 "--screenshot '$work/folder' is a folder, not a file" --screenshot "$work/folder" --frames 2
+expect 2 "is in a folder that cannot be created" --screenshot "$work/file/shot.png" --frames 2
+if [ -w /dev/full ]; then
+    expect 1 "the screenshot could not be saved to '/dev/full'" --screenshot /dev/full --frames 2
+fi
+
+# And a good run still passes, its screenshot and log written.
+if ! timeout 60 "$game" --headless --data-dir "$work/good" --frames 2 --screenshot "$work/shots/menu.png" \
+    --analytics-log "$work/logs/analytics.jsonl" >/dev/null 2>"$work/stderr" ||
+    [ -s "$work/stderr" ] || [ ! -s "$work/shots/menu.png" ]; then
+    echo "FAIL: a good run with a screenshot did not pass cleanly"
+    cat "$work/stderr"
+    failures=$((failures + 1))
+fi
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
