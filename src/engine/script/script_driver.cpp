@@ -101,7 +101,9 @@ void ScriptDriver::Fail(const ScriptEntry& entry, const std::string& message) {
     _context.ReleaseAll();
     _outcome = ScriptOutcome::Failed;
     _failedLine = line;
-    _failure = "line " + std::to_string(line) + (entry.from.empty() ? "" : " of " + entry.from) + ": " + message;
+    // Names in the message come from the script and the game: no raw byte of them reaches the terminal.
+    _failure = ScriptLine::Printable("line " + std::to_string(line) + (entry.from.empty() ? "" : " of " + entry.from) +
+                                     ": " + message);
     Report("script: " + _failure);
     Detach();
     if (_options.quitOnFailure) Application::Quit(FAILURE_EXIT_CODE);

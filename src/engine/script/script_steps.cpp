@@ -323,7 +323,7 @@ std::string EventNames(const std::vector<ScriptAnalytics::Entry>& entries) {
     std::string out;
     const size_t shown = std::min<size_t>(names.size(), 8);
     for (size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + names[i];
-    if (names.size() > shown) out += ", … (" + std::to_string(names.size()) + " names)";
+    if (names.size() > shown) out += ", ... (" + std::to_string(names.size()) + " names)";
     return out;
 }
 

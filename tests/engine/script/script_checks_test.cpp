@@ -96,6 +96,9 @@ TEST_F(ScriptChecksTest, FailuresSayWhatWasFound) {
         {"expect \"Camera\" inactive", "script: line 1: expected \"Camera\" inactive, got it active"},
         {"expect analytics \"Lv_1_W\"", "script: line 1: expected analytics event \"Lv_1_W\", got no analytics log "
                                         "(the run writes none)"},
+        // What the script wrote is never sent raw to the terminal.
+        {"expect \"\x1b[2J\xff\" active",
+         "script: line 1: expected \"\\x1B[2J\\xFF\" active, got no object by that name"},
     };
     for (const auto& [script, report] : cases) {
         Application::ResetForTests();
