@@ -166,6 +166,12 @@ bool ScriptLanguage::PlayFile(ScriptLine& line, const std::filesystem::path& bas
 
 bool ScriptLanguage::Parse(std::string_view text, const std::string& sourceName, Script& out, std::string& error,
                            const std::filesystem::path& baseDir) const {
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(_parseDepth);
+    if (_parseDepth == 1) _playedBytes = 0;
     Script script;
     script.source = sourceName;
     int lineNumber = 0;
@@ -248,6 +254,14 @@ bool ScriptLanguage::ReadFile(const std::filesystem::path& path, std::string& te
 bool ScriptLanguage::Load(const std::filesystem::path& path, Script& out, std::string& error) const {
     std::string text;
     if (!ReadFile(path, text, error)) return false;
+    if (_parseDepth > 0) {
+        _playedBytes += text.size();
+        if (_playedBytes > MAX_PLAYED_BYTES) {
+            error = ShownPath(path.string()) + ": the scripts played add up to more than " +
+                    std::to_string(MAX_PLAYED_BYTES >> 20) + " MiB";
+            return false;
+        }
+    }
     std::error_code ec;
     _reading.push_back(std::filesystem::weakly_canonical(path, ec));
     const bool ok = Parse(text, path.string(), out, error, path.parent_path());

@@ -49,6 +49,9 @@ public:
     static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
     // Plays inside plays, deepest: a longer chain is refused like a script that plays itself.
     static constexpr size_t MAX_PLAY_DEPTH = 32;
+    // All the files one script plays, counted each time they are played, may hold this much: a script that
+    // plays a large one many times, each of those playing it again, stops here instead of growing without end.
+    static constexpr std::uintmax_t MAX_PLAYED_BYTES = 16 << 20;
 
     // `play "other.script"` lines take in the steps of another script, so a long run can be put together
     // from level solutions. A relative name is found from baseDir (the current directory when empty); Load
@@ -86,6 +89,9 @@ private:
     std::vector<Rule> _rules;
     // Files being read, innermost last: a script that plays itself is an error, not an endless read.
     mutable std::vector<std::filesystem::path> _reading;
+    // Bytes of played files read for the outermost Parse, and how deep Parse is now.
+    mutable std::uintmax_t _playedBytes = 0;
+    mutable int _parseDepth = 0;
 };
 
 }  // namespace Engine

@@ -147,6 +147,26 @@ TEST(ScriptFileTest, PlayRefusesCyclesAndEndlessChains) {
     EXPECT_TRUE(IsOnePrintableLine(error)) << error;
 }
 
+// Each played file is small, but played again and again (and each time playing the next) they would add up
+// without end: the total is bounded too.
+TEST(ScriptFileTest, PlayedFilesAddUpToABoundedTotal) {
+    TestSupport::TempDir dir;
+    dir.Write("big.script", std::string(ScriptLanguage::MAX_FILE_BYTES / 2, '\n'));
+    std::string manyTimes;
+    for (int i = 0; i < 40; ++i) manyTimes += "play \"big.script\"\n";
+    const fs::path run = dir.Write("run.script", manyTimes);
+    const std::string error = LoadError(run);
+    EXPECT_NE(error.find(":33: cannot play \"big.script\": "), std::string::npos) << error;
+    EXPECT_NE(error.find("big.script: the scripts played add up to more than 16 MiB"), std::string::npos) << error;
+    // Parsed from text, the same count holds; and each new script starts counting afresh.
+    Script script;
+    std::string parseError;
+    EXPECT_FALSE(ScriptLanguage::Standard().Parse(manyTimes, "text", script, parseError, dir.path()));
+    const ScriptLanguage language = ScriptLanguage::Standard();
+    const fs::path few = dir.Write("few.script", "play \"big.script\"\nplay \"big.script\"\n");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(language.Load(few, script, parseError)) << parseError;
+}
+
 struct UnreadableText {
     const char* what;
     std::string text;
