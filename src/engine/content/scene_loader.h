@@ -13,7 +13,8 @@
 //     "overrides": { "Spike": {fields}, "Blade/SpriteRenderer": {fields},
 //                    "Marker:GameObject": {"active": false} }, "children": [...] }
 // Ids are unique within a file; a prefab's own ids are local to each instance and fall back to the
-// enclosing scene's. Anything unknown is an error naming the file, the object and the field.
+// enclosing scene's. Anything unknown is an error naming the file, the object and the field, and so is a
+// tree of objects nested deeper than 64 levels.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -44,6 +45,9 @@ public:
     static void SetLayerResolver(std::function<int(const std::string&)> resolver);
     // Handlers for keys of a scene's "settings" object (gravity, camera bounds, ...).
     static void SetSettingHandler(const std::string& key, std::function<void(const nlohmann::json&)> handler);
+
+private:
+    static void LoadChecked(const nlohmann::json& doc, const std::string& fileLabel, Scene& scene);
 };
 
 }  // namespace Engine
