@@ -3,6 +3,7 @@
 // their own types (clips, layer masks, sprites) by specialising FieldCodec<T> next to the type.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdint>
@@ -118,28 +119,42 @@ struct EnumNames {
         return table;
     }
     static void Set(std::map<std::string, long long> names) { Table() = std::move(names); }
+    // "Manual, Fixed or Late": the names in the order of their values, for messages.
+    static std::string Expected() {
+        std::vector<std::pair<long long, std::string>> byValue;
+        for (const auto& [name, value] : Table()) byValue.emplace_back(value, name);
+        std::sort(byValue.begin(), byValue.end());
+        std::string out;
+        for (size_t i = 0; i < byValue.size(); ++i) {
+            out += (i == 0 ? "" : i + 1 == byValue.size() ? " or " : ", ") + byValue[i].second;
+        }
+        return out;
+    }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& v, E& out, const ReadContext& ctx) {
-        auto& table = EnumNames<E>::Table();
+        const auto& table = EnumNames<E>::Table();
         if (v.is_number()) {
             const auto n = ReadInteger<std::underlying_type_t<E>>(v, ctx);
             // A number that names no value would reach code that indexes or switches on the enum.
             bool known = table.empty();
             for (const auto& [name, value] : table) known = known || value == static_cast<long long>(n);
-            if (!known) ctx.Fail("unknown value " + v.dump());
+            if (!known) ctx.Fail(Unknown(v));
             out = static_cast<E>(n);
             return;
         }
         if (v.is_string()) {
             auto it = table.find(v.get<std::string>());
-            if (it == table.end()) ctx.Fail("unknown value " + v.dump());
+            if (it == table.end()) ctx.Fail(Unknown(v));
             out = static_cast<E>(it->second);
             return;
         }
         ctx.Fail("expected a number or a name, got " + v.dump());
+    }
+    static std::string Unknown(const nlohmann::json& v) {
+        return "unknown value " + v.dump() + " (expected " + EnumNames<E>::Expected() + ")";
     }
 };
 
