@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/app/application.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/paths.h"
@@ -7,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/time/clock.h"
 #include "game/player_data/user_data_controller.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -40,6 +43,19 @@ TEST_F(StartSceneTest, BootCreatesTheRecordAndGoesToTheMenu) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(UserDataController::GetCurrentLevel(), 1);
     EXPECT_EQ(UserDataController::GetTotalLife(), 3);
+}
+
+// Loading the player record is the game's start-up: when it throws, the run ends as failed with the reason
+// instead of staying on the boot scene and reporting success.
+TEST_F(StartSceneTest, AFailingStartEndsTheRunAsFailed) {
+    Clock::SetSource([]() -> DateTime { throw std::runtime_error("the clock cannot be read"); });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Boot")) << SceneManager::LastError();
+    const int exitCode = Application::Run({.maxFrames = 120});
+    Clock::UseSystem();
+    EXPECT_EQ(exitCode, Application::STARTUP_FAILURE_EXIT_CODE);
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_EQ(Application::FailureReason(),
+              "the game could not start: StartScene.Start on 'Boot' failed: the clock cannot be read");
 }
 
 // The boot scene cannot hand over to a broken menu: the run ends as failed, naming the file, instead of
