@@ -50,8 +50,7 @@ State& S() {
     return s;
 }
 
-// A start-up step that failed ends the run; so does a scene switch that failed on broken content, which has
-// already taken the old scene down.
+// A start-up step that failed leaves a half-started game: the run ends.
 void EndRunOnFailedStartup() {
     if (std::string failure = Lifecycle::TakeStartupFailure(); !failure.empty()) {
         Application::Fail("the game could not start: " + failure, Application::STARTUP_FAILURE_EXIT_CODE);
@@ -134,6 +133,7 @@ void Application::Step(float unscaledDelta) {
     Lifecycle::ProcessDestroyQueue();
     const bool switching = SceneManager::HasPendingLoad();
     SceneManager::ProcessPendingLoad();
+    // Broken content has already taken the old scene down: nothing is left to play.
     if (switching && SceneManager::LastErrorWasContent()) Fail(SceneManager::LastError(), CONTENT_FAILURE_EXIT_CODE);
     EndRunOnFailedStartup();
     RunPhase(FramePhase::EndOfFrame);

@@ -10,9 +10,9 @@ namespace Engine {
 class Component;
 class GameObject;
 
-// Also a base of the components whose set-up is a step of the game's start-up (the boot scene's loader of
-// the player record, say). A hook of any other component that throws is logged and the frame goes on; when
-// Awake, OnEnable or Start of a start-up step throws, the game cannot go on, so the run ends as failed
+// A second base for the components whose set-up is a step of the game's start-up (the boot scene's loader
+// of the player record, say). A hook of any other component that throws is logged and the frame goes on;
+// when Awake, OnEnable or Start of a start-up step throws, the game cannot go on, so the run ends as failed
 // instead of sitting on a half-started scene.
 class StartupStep {
 public:
