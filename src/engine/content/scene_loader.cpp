@@ -37,8 +37,8 @@ std::function<int(const std::string&)>& LayerResolver() {
     static std::function<int(const std::string&)> resolver;
     return resolver;
 }
-std::map<std::string, std::function<void(const json&)>>& SettingHandlers() {
-    static std::map<std::string, std::function<void(const json&)>> handlers;
+std::map<std::string, SceneLoader::SettingHandler>& SettingHandlers() {
+    static std::map<std::string, SceneLoader::SettingHandler> handlers;
     return handlers;
 }
 
@@ -418,7 +418,7 @@ void SceneLoader::LoadChecked(const json& doc, const std::string& label, Scene& 
             ReadContext f{label, "", "settings." + key, nullptr};
             if (it == SettingHandlers().end()) f.Fail("unknown setting '" + key + "'");
             try {
-                it->second(value);
+                it->second(value, f);
             } catch (const ContentError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -473,7 +473,7 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* 
 
 void SceneLoader::SetLayerResolver(std::function<int(const std::string&)> resolver) { LayerResolver() = std::move(resolver); }
 
-void SceneLoader::SetSettingHandler(const std::string& key, std::function<void(const json&)> handler) {
+void SceneLoader::SetSettingHandler(const std::string& key, SettingHandler handler) {
     SettingHandlers()[key] = std::move(handler);
 }
 
