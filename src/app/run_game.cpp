@@ -145,6 +145,8 @@ int RunGame(const AppOptions& options) {
         exitCode = 2;
     } else {
         exitCode = Engine::Application::Run({options.frames, options.seconds});
+        const std::string& failure = Engine::Application::FailureReason();
+        if (!failure.empty()) std::cerr << "twinroll: " << failure << "\n";
         if (int scriptCode = GamePlay::ScriptRun::Finish(); exitCode == 0) exitCode = scriptCode;
         if (exitCode == 0 && ScreenshotFailed()) exitCode = 1;
         if (exitCode == 0 && Engine::SceneManager::LastErrorWasContent()) {

@@ -42,11 +42,19 @@ struct State {
     double fixedAccumulator = 0;
     bool quit = false;
     int exitCode = 0;
+    std::string failure;
 };
 
 State& S() {
     static State s;
     return s;
+}
+
+// A start-up step that failed leaves a half-started game: the run ends.
+void EndRunOnFailedStartup() {
+    if (std::string failure = Lifecycle::TakeStartupFailure(); !failure.empty()) {
+        Application::Fail("the game could not start: " + failure, Application::STARTUP_FAILURE_EXIT_CODE);
+    }
 }
 
 void RunPhase(FramePhase phase) {
@@ -123,7 +131,11 @@ void Application::Step(float unscaledDelta) {
 
     // 8. End of frame.
     Lifecycle::ProcessDestroyQueue();
+    const bool switching = SceneManager::HasPendingLoad();
     SceneManager::ProcessPendingLoad();
+    // Broken content has already taken the old scene down: nothing is left to play.
+    if (switching && SceneManager::LastErrorWasContent()) Fail(SceneManager::LastError(), CONTENT_FAILURE_EXIT_CODE);
+    EndRunOnFailedStartup();
     RunPhase(FramePhase::EndOfFrame);
 }
 
@@ -135,6 +147,8 @@ int Application::Run(const RunLimits& limits) {
     auto& s = S();
     auto last = std::chrono::steady_clock::now();
     int64_t frames = 0;
+    // The first scene was loaded before the loop: its set-up may already have failed.
+    EndRunOnFailedStartup();
     while (!s.quit) {
         if (limits.maxFrames >= 0 && frames >= limits.maxFrames) break;
         if (limits.maxSeconds >= 0 && Time::unscaledTime() + 1e-9 >= limits.maxSeconds) break;
@@ -160,10 +174,18 @@ int Application::Run(const RunLimits& limits) {
 
 void Application::Quit(int exitCode) {
     S().quit = true;
-    S().exitCode = exitCode;
+    if (S().failure.empty()) S().exitCode = exitCode;  // a failed run stays failed
 }
 bool Application::QuitRequested() { return S().quit; }
 int Application::ExitCode() { return S().exitCode; }
+
+void Application::Fail(const std::string& reason, int exitCode) {
+    if (!S().failure.empty()) return;
+    S().quit = true;
+    S().exitCode = exitCode;
+    S().failure = reason;
+}
+const std::string& Application::FailureReason() { return S().failure; }
 
 void Application::ResetForTests() {
     SceneManager::Shutdown();
@@ -177,6 +199,8 @@ void Application::ResetForTests() {
     S().fixedAccumulator = 0;
     S().quit = false;
     S().exitCode = 0;
+    S().failure.clear();
+    Lifecycle::TakeStartupFailure();
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // rendering; then destruction and scene switches. Subsystems plug into the phases they own.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Engine {
 
@@ -36,6 +37,16 @@ public:
     static void Quit(int exitCode = 0);
     static bool QuitRequested();
     static int ExitCode();
+
+    // Ends the run as failed: it quits with exitCode and keeps the reason for the run's last word (the first
+    // reason stays). The frame loop calls it itself when a start-up step fails (STARTUP_FAILURE_EXIT_CODE)
+    // and when a scene switch fails on broken content (CONTENT_FAILURE_EXIT_CODE): either leaves nothing to
+    // play, and a window would otherwise sit on an empty or half-started scene.
+    static void Fail(const std::string& reason, int exitCode);
+    // Empty unless the run failed.
+    static const std::string& FailureReason();
+    static constexpr int STARTUP_FAILURE_EXIT_CODE = 1;
+    static constexpr int CONTENT_FAILURE_EXIT_CODE = 2;
 
     // Tears everything down between tests: scenes, tasks, routines, tweens, time.
     static void ResetForTests();

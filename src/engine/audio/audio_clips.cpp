@@ -6,9 +6,11 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/audio/sound_definition.h"
 #include "engine/content/content_error.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/paths.h"
 
 namespace Engine {
@@ -75,10 +77,12 @@ void AudioClips::LoadFile(const std::filesystem::path& file) {
     const std::string label = Label(file);
     std::ifstream in(file);
     if (!in) throw ContentError::At(label, "", "", "cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = ParseJson(text.str());
+    } catch (const JsonParseError& e) {
         throw ContentError::At(label, "", "", std::string("is not valid JSON: ") + e.what());
     }
     AddDefinitions(doc, label);

@@ -32,7 +32,7 @@ std::string DemangledTypeName(const std::type_info& type) {
 namespace {
 float Number(const nlohmann::json& v, const ReadContext& ctx) {
     if (!v.is_number()) ctx.Fail("expected numbers, got " + v.dump());
-    return v.get<float>();
+    return ReadFloat<float>(v, ctx);
 }
 }  // namespace
 

@@ -3,11 +3,16 @@
 // their own types (clips, layer masks, sprites) by specialising FieldCodec<T> next to the type.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <any>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/content/content_error.h"
@@ -50,26 +55,51 @@ struct FieldCodec<bool> {
     }
 };
 
+// The one conversion of content numbers to integers: a whole number that T can hold, written as an integer
+// or as a float with nothing after the point (5.0). Anything else fails naming the value, so a fraction or
+// an out-of-range number is never cut or wrapped into a different value.
+template <class T>
+T ReadInteger(const nlohmann::json& v, const ReadContext& ctx) {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    using Limits = std::numeric_limits<T>;
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())) return static_cast<T>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+        if (std::in_range<T>(v.get<int64_t>())) return static_cast<T>(v.get<int64_t>());
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) ctx.Fail("expected a whole number, got " + v.dump());
+        // 2^digits is the first whole number past T's maximum, and exact as a double (so is -2^digits, the
+        // minimum of a signed T).
+        const double limit = std::ldexp(1.0, Limits::digits);
+        if (d < limit && d >= (Limits::is_signed ? -limit : 0.0)) return static_cast<T>(d);
+    } else {
+        ctx.Fail("expected a whole number, got " + v.dump());
+    }
+    ctx.Fail("expected a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()) +
+             ", got " + v.dump());
+}
+
+// The one conversion of content numbers to floating point: any finite number that T can hold.
+template <class T>
+T ReadFloat(const nlohmann::json& v, const ReadContext& ctx) {
+    static_assert(std::is_floating_point_v<T>);
+    if (!v.is_number()) ctx.Fail("expected a number, got " + v.dump());
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.Fail("number out of range, got " + v.dump());
+    }
+    return static_cast<T>(d);
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const nlohmann::json& v, T& out, const ReadContext& ctx) {
-        if (!v.is_number_integer()) {
-            if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
-                out = static_cast<T>(v.get<double>());
-                return;
-            }
-            ctx.Fail("expected a whole number, got " + v.dump());
-        }
-        out = v.get<T>();
-    }
+    static void Read(const nlohmann::json& v, T& out, const ReadContext& ctx) { out = ReadInteger<T>(v, ctx); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(const nlohmann::json& v, T& out, const ReadContext& ctx) {
-        if (!v.is_number()) ctx.Fail("expected a number, got " + v.dump());
-        out = v.get<T>();
-    }
+    static void Read(const nlohmann::json& v, T& out, const ReadContext& ctx) { out = ReadFloat<T>(v, ctx); }
 };
 
 template <>
@@ -80,7 +110,8 @@ struct FieldCodec<std::string> {
     }
 };
 
-// Enums read from their number, or from a name registered with EnumNames<E>::Set.
+// Enums read from their number, or from a name registered with EnumNames<E>::Set (once names are registered,
+// a number must be the value of one of them).
 template <class E>
 struct EnumNames {
     static std::map<std::string, long long>& Table() {
@@ -88,23 +119,42 @@ struct EnumNames {
         return table;
     }
     static void Set(std::map<std::string, long long> names) { Table() = std::move(names); }
+    // "Manual, Fixed or Late": the names in the order of their values, for messages.
+    static std::string Expected() {
+        std::vector<std::pair<long long, std::string>> byValue;
+        for (const auto& [name, value] : Table()) byValue.emplace_back(value, name);
+        std::sort(byValue.begin(), byValue.end());
+        std::string out;
+        for (size_t i = 0; i < byValue.size(); ++i) {
+            out += (i == 0 ? "" : i + 1 == byValue.size() ? " or " : ", ") + byValue[i].second;
+        }
+        return out;
+    }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& v, E& out, const ReadContext& ctx) {
-        if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<long long>());
+        const auto& table = EnumNames<E>::Table();
+        if (v.is_number()) {
+            const auto n = ReadInteger<std::underlying_type_t<E>>(v, ctx);
+            // A number that names no value would reach code that indexes or switches on the enum.
+            bool known = table.empty();
+            for (const auto& [name, value] : table) known = known || value == static_cast<long long>(n);
+            if (!known) ctx.Fail(Unknown(v));
+            out = static_cast<E>(n);
             return;
         }
         if (v.is_string()) {
-            auto& table = EnumNames<E>::Table();
             auto it = table.find(v.get<std::string>());
-            if (it == table.end()) ctx.Fail("unknown value " + v.dump());
+            if (it == table.end()) ctx.Fail(Unknown(v));
             out = static_cast<E>(it->second);
             return;
         }
         ctx.Fail("expected a number or a name, got " + v.dump());
+    }
+    static std::string Unknown(const nlohmann::json& v) {
+        return "unknown value " + v.dump() + " (expected " + EnumNames<E>::Expected() + ")";
     }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/load_scope.h"
 #include "engine/content/prefab.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/paths.h"
 #include "engine/scene/scene.h"
@@ -25,13 +26,19 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int MAX_PREFAB_DEPTH = 16;
+// Objects inside objects (children, prefab instances and the prefabs' own objects), the roots counting as 1.
+// Real levels use a handful; the limit keeps a damaged or hostile file from exhausting the stack.
+constexpr int MAX_OBJECT_DEPTH = 64;
+// An object level is two JSON levels ({"children": [...]}); the file's own {"objects": [...]} and the values
+// of components' fields (a list of objects of lists) need a few more.
+constexpr int MAX_JSON_DEPTH = 2 * MAX_OBJECT_DEPTH + 16;
 
 std::function<int(const std::string&)>& LayerResolver() {
     static std::function<int(const std::string&)> resolver;
     return resolver;
 }
-std::map<std::string, std::function<void(const json&)>>& SettingHandlers() {
-    static std::map<std::string, std::function<void(const json&)>> handlers;
+std::map<std::string, SceneLoader::SettingHandler>& SettingHandlers() {
+    static std::map<std::string, SceneLoader::SettingHandler> handlers;
     return handlers;
 }
 
@@ -41,10 +48,16 @@ json ReadJsonFile(const std::filesystem::path& file, const std::string& label) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+        return ParseJson(text.str(), {.maxDepth = MAX_JSON_DEPTH, .allowComments = true});
+    } catch (const JsonParseError& e) {
         throw ContentError(label + ": not valid JSON: " + e.what());
     }
+}
+
+// A JSON value of the wrong type that slipped past the loader's checks is still the content's fault: it is
+// reported naming the file, never left to escape as a library exception.
+[[noreturn]] void FailFromJson(const std::string& label, const json::exception& e) {
+    throw ContentError(label + ": " + e.what());
 }
 
 std::string RelativeLabel(const std::filesystem::path& file) {
@@ -68,10 +81,17 @@ const json& PrefabJson(const std::string& name, std::string* label) {
     return slot.second;
 }
 
+// Asks the file system without throwing: a name too long for a file name, or otherwise odd, is simply not
+// there.
+bool IsContentFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && !ec;
+}
+
 bool SafeName(const std::string& name) {
     // Prefab and scene names are looked up under content/; they never walk out of it.
     return !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
-           name.front() != '/';
+           name.find('\0') == std::string::npos && name.front() != '/';
 }
 
 struct LoadOperation {
@@ -79,6 +99,7 @@ struct LoadOperation {
     LoadScope::Deferred deferred;
     std::deque<LoadScope> scopes;
     int prefabDepth = 0;
+    int objectDepth = 0;
 
     LoadScope& NewScope(LoadScope* parent) { return scopes.emplace_back(parent, &deferred); }
 
@@ -97,15 +118,21 @@ public:
     Builder(LoadOperation& op) : _op(op) {}
 
     GameObject* Build(const json& node, GameObject* parent, LoadScope& scope, const std::string& file) {
-        ReadContext ctx{file, "", "", &scope};
-        if (!node.is_object()) ctx.Fail("an object must be a JSON object, got " + node.dump());
+        DepthGuard depth(_op, ReadContext{file, Label(node), "", &scope});
+        return BuildHere(node, parent, scope, file);
+    }
+
+private:
+    // Builds node as the object at the current depth (a prefab's root object is its instance's object).
+    GameObject* BuildHere(const json& node, GameObject* parent, LoadScope& scope, const std::string& file) {
+        ReadContext ctx{file, Label(node), "", &scope};
+        if (!node.is_object()) ctx.Fail("an object must be a JSON object, got " + Short(node));
         if (node.contains("prefab")) return BuildInstance(node, parent, scope, file);
 
         static const std::set<std::string> keys = {"id",     "name",     "tag",      "layer",      "active",
                                                    "position", "rotation", "scale", "components", "children"};
-        std::string name = Label(node);
-        ctx.object = name;
         CheckKeys(node, keys, ctx);
+        CheckNameAndId(node, ctx);
 
         GameObject* o = Create(node.value("name", node.value("id", std::string("GameObject"))), parent);
         Declare(node, o, scope, ctx);
@@ -120,12 +147,28 @@ public:
         return o;
     }
 
-private:
+    // Counts the objects being built inside one another across the whole load.
+    class DepthGuard {
+    public:
+        DepthGuard(LoadOperation& op, const ReadContext& ctx) : _op(op) {
+            if (++_op.objectDepth > MAX_OBJECT_DEPTH) {
+                ctx.Fail("objects nest deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+            }
+        }
+        ~DepthGuard() { --_op.objectDepth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+
+    private:
+        LoadOperation& _op;
+    };
+
     GameObject* BuildInstance(const json& node, GameObject* parent, LoadScope& scope, const std::string& file) {
         static const std::set<std::string> keys = {"prefab", "id", "name", "tag", "layer", "active",
                                                    "position", "rotation", "scale", "overrides", "children"};
         ReadContext ctx{file, Label(node), "", &scope};
         CheckKeys(node, keys, ctx);
+        CheckNameAndId(node, ctx);
         if (!node["prefab"].is_string()) Field(ctx, "prefab").Fail("expected a prefab name");
         std::string prefab = node["prefab"];
         if (!SafeName(prefab)) Field(ctx, "prefab").Fail("'" + prefab + "' is not a prefab name");
@@ -135,10 +178,10 @@ private:
         std::string prefabLabel;
         const json& prefabNode = PrefabJson(prefab, &prefabLabel);
         LoadScope& inner = _op.NewScope(&scope);
-        GameObject* root = Build(prefabNode, parent, inner, prefabLabel);
+        GameObject* root = BuildHere(prefabNode, parent, inner, prefabLabel);
         --_op.prefabDepth;
 
-        if (node.contains("name")) root->name = node["name"].get<std::string>();
+        if (node.contains("name")) root->name = node["name"].get<std::string>();  // checked above
         ctx.object = Label(node, root->name);
         Declare(node, root, scope, ctx);
         ApplyCommon(node, *root, ctx);
@@ -225,27 +268,32 @@ private:
         return parent ? GameObject::Create(name, parent) : GameObject::CreateIn(*_op.scene, name);
     }
 
+    static void CheckNameAndId(const json& node, const ReadContext& ctx) {
+        for (const char* key : {"id", "name"}) {
+            if (node.contains(key) && !node[key].is_string()) Field(ctx, key).Fail("expected a string, got " + Short(node[key]));
+        }
+    }
+
     static void Declare(const json& node, GameObject* o, LoadScope& scope, const ReadContext& ctx) {
         if (!node.contains("id")) return;
-        if (!node["id"].is_string()) Field(ctx, "id").Fail("expected a string");
         if (!scope.Declare(node["id"], o)) Field(ctx, "id").Fail("id '" + node["id"].get<std::string>() + "' is used twice");
     }
 
     static void ApplyCommon(const json& node, GameObject& o, const ReadContext& ctx) {
         if (node.contains("tag")) {
-            if (!node["tag"].is_string()) Field(ctx, "tag").Fail("expected a string");
+            if (!node["tag"].is_string()) Field(ctx, "tag").Fail("expected a string, got " + Short(node["tag"]));
             o.tag = node["tag"];
         }
         if (node.contains("layer")) {
             const auto& l = node["layer"];
             auto f = Field(ctx, "layer");
             int layer = -1;
-            if (l.is_number_integer()) {
-                layer = l.get<int>();
+            if (l.is_number()) {
+                layer = ReadInteger<int>(l, f);
             } else if (l.is_string() && LayerResolver()) {
                 layer = LayerResolver()(l.get<std::string>());
             }
-            if (layer < 0 || layer > 31) f.Fail("unknown layer " + l.dump());
+            if (layer < 0 || layer > 31) f.Fail("unknown layer " + Short(l));
             o.layer = layer;
         }
         if (node.contains("active") && !node["active"].is_boolean()) Field(ctx, "active").Fail("expected true or false");
@@ -258,7 +306,7 @@ private:
         if (node.contains("rotation")) {
             const auto& r = node["rotation"];
             if (r.is_number()) {
-                t.SetLocalRotation(r.get<float>());
+                t.SetLocalRotation(ReadFloat<float>(r, Field(ctx, "rotation")));
             } else {
                 Vec3 e;
                 FieldCodec<Vec3>::Read(r, e, Field(ctx, "rotation"));
@@ -268,7 +316,7 @@ private:
         if (node.contains("scale")) {
             const auto& s = node["scale"];
             if (s.is_number()) {
-                float k = s.get<float>();
+                float k = ReadFloat<float>(s, Field(ctx, "scale"));
                 t.SetLocalScale({k, k, 1});
             } else {
                 Vec3 k;
@@ -291,9 +339,21 @@ private:
         return f;
     }
 
+    // A value as messages quote it: a long one (a whole object tree) is cut short.
+    static std::string Short(const json& value) {
+        constexpr size_t MAX_QUOTE = 80;
+        std::string text = value.dump();
+        if (text.size() > MAX_QUOTE) text = text.substr(0, MAX_QUOTE) + "...";
+        return text;
+    }
+
+    // How messages name an object: its name and id where they are strings (the checks say when not).
     static std::string Label(const json& node, const std::string& fallback = "") {
-        std::string name = node.is_object() ? node.value("name", std::string()) : "";
-        std::string id = node.is_object() && node.contains("id") && node["id"].is_string() ? node["id"].get<std::string>() : "";
+        auto text = [&node](const char* key) {
+            return node.is_object() && node.contains(key) && node[key].is_string() ? node[key].get<std::string>() : "";
+        };
+        std::string name = text("name");
+        std::string id = text("id");
         if (name.empty()) name = fallback;
         if (name.empty()) return id.empty() ? std::string("(unnamed)") : id;
         return id.empty() || id == name ? name : name + " (id " + id + ")";
@@ -315,7 +375,7 @@ std::filesystem::path SceneLoader::FileForScene(const std::string& sceneName) {
     std::string norm = Normalise(sceneName);
     for (const char* folder : {"scenes", "levels", "fixtures"}) {
         auto p = Paths::Content(std::string(folder) + "/" + norm + ".json");
-        if (std::filesystem::is_regular_file(p)) return p;
+        if (IsContentFile(p)) return p;
     }
     return {};
 }
@@ -334,6 +394,14 @@ void SceneLoader::LoadFile(const std::filesystem::path& file, Scene& scene) {
 }
 
 void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& scene) {
+    try {
+        LoadChecked(doc, label, scene);
+    } catch (const json::exception& e) {
+        FailFromJson(label, e);
+    }
+}
+
+void SceneLoader::LoadChecked(const json& doc, const std::string& label, Scene& scene) {
     ReadContext ctx{label, "", "", nullptr};
     if (!doc.is_object()) ctx.Fail("a scene file must be a JSON object with \"objects\"");
     for (auto& [key, value] : doc.items()) {
@@ -350,7 +418,7 @@ void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& sce
             ReadContext f{label, "", "settings." + key, nullptr};
             if (it == SettingHandlers().end()) f.Fail("unknown setting '" + key + "'");
             try {
-                it->second(value);
+                it->second(value, f);
             } catch (const ContentError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -373,7 +441,7 @@ void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& sce
 }
 
 bool SceneLoader::PrefabExists(const std::string& name) {
-    return SafeName(name) && std::filesystem::is_regular_file(Paths::Content("prefabs/" + name + ".json"));
+    return SafeName(name) && IsContentFile(Paths::Content("prefabs/" + name + ".json"));
 }
 
 GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* parent) {
@@ -385,9 +453,13 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* 
         op.scene = &scene;
         LoadScope& scope = op.NewScope(nullptr);
         Builder builder(op);
+        const std::string label = "prefab '" + name + "'";
         try {
-            root = builder.Build(json{{"prefab", name}}, parent, scope, "prefab '" + name + "'");
+            root = builder.Build(json{{"prefab", name}}, parent, scope, label);
             op.ResolveDeferred();
+        } catch (const json::exception& e) {
+            if (root) DestroyImmediate(root);
+            FailFromJson(label, e);
         } catch (...) {
             if (root) DestroyImmediate(root);
             throw;
@@ -401,7 +473,7 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* 
 
 void SceneLoader::SetLayerResolver(std::function<int(const std::string&)> resolver) { LayerResolver() = std::move(resolver); }
 
-void SceneLoader::SetSettingHandler(const std::string& key, std::function<void(const json&)> handler) {
+void SceneLoader::SetSettingHandler(const std::string& key, SettingHandler handler) {
     SettingHandlers()[key] = std::move(handler);
 }
 

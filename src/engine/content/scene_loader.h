@@ -13,7 +13,8 @@
 //     "overrides": { "Spike": {fields}, "Blade/SpriteRenderer": {fields},
 //                    "Marker:GameObject": {"active": false} }, "children": [...] }
 // Ids are unique within a file; a prefab's own ids are local to each instance and fall back to the
-// enclosing scene's. Anything unknown is an error naming the file, the object and the field.
+// enclosing scene's. Anything unknown is an error naming the file, the object and the field, and so is a
+// tree of objects nested deeper than 64 levels.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -24,6 +25,7 @@ namespace Engine {
 
 class GameObject;
 class Scene;
+struct ReadContext;
 
 class SceneLoader {
 public:
@@ -42,8 +44,13 @@ public:
     // Layer names in content ("layer": "Ground") are resolved through this (the physics module installs
     // its layer table); numbers always work.
     static void SetLayerResolver(std::function<int(const std::string&)> resolver);
-    // Handlers for keys of a scene's "settings" object (gravity, camera bounds, ...).
-    static void SetSettingHandler(const std::string& key, std::function<void(const nlohmann::json&)> handler);
+    // Handlers for keys of a scene's "settings" object (gravity, camera bounds, ...). A handler reads the value
+    // through the field codecs with the context given, or throws, and the load fails naming the setting.
+    using SettingHandler = std::function<void(const nlohmann::json& value, const ReadContext& ctx)>;
+    static void SetSettingHandler(const std::string& key, SettingHandler handler);
+
+private:
+    static void LoadChecked(const nlohmann::json& doc, const std::string& fileLabel, Scene& scene);
 };
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
@@ -19,6 +21,7 @@ struct State {
     std::vector<std::weak_ptr<GameObject>> destroyObjects;
     std::vector<std::weak_ptr<Component>> destroyComponents;
     std::function<void(Component*)> onDeactivated;
+    std::string startupFailure;
 };
 
 State& S() {
@@ -26,13 +29,20 @@ State& S() {
     return s;
 }
 
-// Runs a hook and keeps one faulty component from taking the whole frame down.
+// Runs a hook and keeps one faulty component from taking the whole frame down; a start-up step that fails
+// to set up is kept for the frame loop, which ends the run.
 template <class F>
 void Guarded(Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        spdlog::error("{}.{} on '{}' failed: {}", c->TypeName(), hook, c->name(), e.what());
+        std::string failure = fmt::format("{}.{} on '{}' failed: {}", c->TypeName(), hook, c->name(), e.what());
+        spdlog::error("{}", failure);
+        const std::string_view h = hook;
+        const bool setUp = h == "Awake" || h == "OnEnable" || h == "Start";
+        if (setUp && dynamic_cast<const StartupStep*>(c) && S().startupFailure.empty()) {
+            S().startupFailure = std::move(failure);
+        }
     }
 }
 
@@ -231,5 +241,7 @@ void Lifecycle::DestroyNow(GameObject* o) {
 }
 
 size_t Lifecycle::LiveComponentCount() { return S().live.size() - S().holes; }
+
+std::string Lifecycle::TakeStartupFailure() { return std::exchange(S().startupFailure, std::string()); }
 
 }  // namespace Engine

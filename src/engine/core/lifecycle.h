@@ -2,12 +2,22 @@
 // Lifecycle: the engine's bookkeeping of live components. It runs the hooks in frame order, defers Awake
 // while content is being wired, and carries out destruction requests at the end of the frame.
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Engine {
 
 class Component;
 class GameObject;
+
+// A second base for the components whose set-up is a step of the game's start-up (the boot scene's loader
+// of the player record, say). A hook of any other component that throws is logged and the frame goes on;
+// when Awake, OnEnable or Start of a start-up step throws, the game cannot go on, so the run ends as failed
+// instead of sitting on a half-started scene.
+class StartupStep {
+public:
+    virtual ~StartupStep() = default;
+};
 
 class Lifecycle {
 public:
@@ -47,6 +57,10 @@ public:
     static void SetDeactivationListener(std::function<void(Component*)> listener);
 
     static size_t LiveComponentCount();
+
+    // What went wrong in the first start-up step that failed ("StartScene.Start on 'Boot' failed: ..."), and
+    // forgets it; empty when none failed. The frame loop ends the run on it.
+    static std::string TakeStartupFailure();
 
 private:
     static void Wake(Component* component);

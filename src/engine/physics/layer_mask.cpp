@@ -28,7 +28,7 @@ void FieldCodec<LayerMask>::Read(const nlohmann::json& v, LayerMask& out, const 
         return 1u << layer;
     };
     if (v.is_number_integer()) {
-        long long bits = v.get<long long>();
+        long long bits = ReadInteger<long long>(v, ctx);
         // -1 is the usual way of writing "everything".
         if (bits < -1 || bits > 0xFFFFFFFFll) ctx.Fail("layer mask out of range: " + v.dump());
         out = LayerMask(static_cast<uint32_t>(bits));

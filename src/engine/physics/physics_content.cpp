@@ -2,8 +2,6 @@
 // object "layer" fields, and the scene "gravity" setting.
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
-
 #include "engine/content/component_registry.h"
 #include "engine/content/scene_loader.h"
 #include "engine/physics/area_effector2d.h"
@@ -87,11 +85,11 @@ void EffectorFields(TypeBuilder<T>& r) {
 const bool layerHooks = [] {
     EnumNames<RigidbodyType2D>::Set({{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
     SceneLoader::SetLayerResolver([](const std::string& name) { return Physics2D::NameToLayer(name); });
-    SceneLoader::SetSettingHandler("gravity", [](const nlohmann::json& v) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            throw std::runtime_error("expected [x, y], got " + v.dump());
-        }
-        Physics2D::SetGravity({v[0].get<float>(), v[1].get<float>()});
+    SceneLoader::SetSettingHandler("gravity", [](const nlohmann::json& v, const ReadContext& ctx) {
+        if (!v.is_array()) ctx.Fail("expected [x, y], got " + v.dump());
+        Vec2 gravity;
+        FieldCodec<Vec2>::Read(v, gravity, ctx);
+        Physics2D::SetGravity(gravity);
     });
     return true;
 }();

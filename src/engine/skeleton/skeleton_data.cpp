@@ -7,10 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/content/content_error.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/paths.h"
 
 namespace Engine {
@@ -78,7 +81,10 @@ public:
     float Number(const json& value, const std::string& entry, const std::string& field) const {
         if (!value.is_number()) Fail(entry, field, "expected a number, got " + value.dump());
         const double v = value.get<double>();
-        if (!std::isfinite(v)) Fail(entry, field, "expected a finite number");
+        // Finite as a float too: 1e300 would become an endless duration.
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+            Fail(entry, field, "expected a finite number, got " + value.dump());
+        }
         return static_cast<float>(v);
     }
 
@@ -370,10 +376,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& file) 
 
     std::ifstream in(path);
     if (!in) throw ContentError::At(file, "", "", "cannot open the skeleton file (looked at " + path.string() + ")");
+    std::stringstream text;
+    text << in.rdbuf();
     json doc;
     try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
+        doc = ParseJson(text.str());
+    } catch (const JsonParseError& e) {
         throw ContentError::At(file, "", "", std::string("not valid JSON: ") + e.what());
     }
     auto data = Parse(doc, file);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/json_parse.h"
 #include "engine/core/paths.h"
 
 namespace Scriptable {
@@ -20,8 +21,8 @@ json CatalogueReader::ReadFile(const std::filesystem::path& resolved) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+        return Engine::ParseJson(text.str());
+    } catch (const Engine::JsonParseError& e) {
         throw Engine::ContentError::At(resolved.string(), "", "", std::string("not valid JSON: ") + e.what());
     }
 }

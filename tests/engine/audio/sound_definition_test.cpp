@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/sound_definition.h"
 #include "engine/content/content_error.h"
+#include "support/hostile_json.h"
 #include "support/temp_dir.h"
 
 using Engine::AudioClip;
@@ -192,6 +193,23 @@ TEST(AudioClips, BrokenFileKeepsTheLibraryAsItWasAndNamesTheClip) {
     ASSERT_TRUE(ping);
     EXPECT_EQ(ping, Engine::AudioClips::Get("ping"));  // rendered once, then shared
     EXPECT_EQ(Engine::AudioClips::Get("nothing"), nullptr);
+    Engine::AudioClips::Clear();
+}
+
+TEST(AudioClips, HostileFilesAreRefusedNamingTheFileAndTheReason) {
+    TestSupport::TempDir dir;
+    Engine::AudioClips::Clear();
+    for (const auto& hostile : TestSupport::HostileJsonTexts()) {
+        const auto file = dir.Write(std::string(hostile.label) + ".json", hostile.text);
+        try {
+            Engine::AudioClips::LoadFile(file);
+            ADD_FAILURE() << hostile.label << " was accepted";
+        } catch (const ContentError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind(file.string() + ": is not valid JSON: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(hostile.reason), std::string::npos) << hostile.label << ": " << msg;
+        }
+    }
     Engine::AudioClips::Clear();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "support/engine_fixture.h"
+#include "support/hostile_json.h"
 #include "support/temp_dir.h"
 
 using namespace Engine;
@@ -193,10 +194,144 @@ TEST_F(SceneLoaderTest, BrokenContentNamesFileObjectAndField) {
     }
 }
 
+// Values of the wrong type or out of range, wherever the loader reads them: each is refused naming the file,
+// the object and the field, instead of ending the process or being cut into a different value.
+TEST_F(SceneLoaderTest, HostileValuesAreRefusedNamingFileObjectAndField) {
+    struct Case {
+        const char* objects;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // The object itself.
+        {R"({"name": []})", {"content/scenes/broken.json", "field 'name'", "expected a string"}},
+        {R"({"id": 7, "name": "Door"})", {"object 'Door'", "field 'id'", "expected a string"}},
+        {R"({"id": {"a": 1}})", {"field 'id'", "expected a string"}},
+        {R"({"name": "Door", "tag": 3})", {"object 'Door'", "field 'tag'"}},
+        {R"({"name": "Door", "layer": 4294967302})", {"object 'Door'", "field 'layer'"}},
+        {R"({"name": "Door", "layer": 6.5})", {"field 'layer'", "whole number"}},
+        {R"({"name": "Door", "active": "yes"})", {"field 'active'", "true or false"}},
+        {R"({"name": "Door", "position": [1e300, 0]})", {"object 'Door'", "field 'position'", "out of range"}},
+        {R"({"name": "Door", "rotation": 1e300})", {"field 'rotation'", "out of range"}},
+        {R"({"name": "Door", "scale": -1e300})", {"field 'scale'", "out of range"}},
+        {R"({"name": "Door", "scale": [1, "2"]})", {"field 'scale'", "expected numbers"}},
+        {R"({"name": "Door", "children": [{"name": {"x": 1}}]})", {"field 'name'", "expected a string"}},
+        {R"({"name": "Door", "children": {}})", {"field 'children'", "list"}},
+        {R"({"name": "Door", "components": [{"type": []}]})", {"object 'Door'", "needs a \"type\""}},
+        // Configured fields: integers are whole and within their type, floats finite.
+        {R"({"name": "Door", "components": [{"type": "Sensor", "count": -1.6e19}]})",
+         {"object 'Door'", "field 'Sensor.count'", "from -2147483648 to 2147483647", "-1.6e+19"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "count": 3000000000.0}]})",
+         {"field 'Sensor.count'", "from -2147483648 to 2147483647"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "count": 3000000000}]})",
+         {"field 'Sensor.count'", "from -2147483648 to 2147483647"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "count": 18446744073709551615}]})",
+         {"field 'Sensor.count'", "from -2147483648"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "count": 2.5}]})",
+         {"field 'Sensor.count'", "expected a whole number"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "count": "4"}]})",
+         {"field 'Sensor.count'", "expected a whole number"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "speed": 1e39}]})",
+         {"field 'Sensor.speed'", "out of range"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "steps": [1, 2.5]}]})",
+         {"field 'Sensor.steps[1]'", "whole number"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "offset": [0, 1e300]}]})",
+         {"field 'Sensor.offset'", "out of range"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "tint": [1, 0, -1e300]}]})",
+         {"field 'Sensor.tint'", "out of range"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "mode": 7}]})", {"field 'Sensor.mode'", "unknown value 7"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "mode": 1e10}]})", {"field 'Sensor.mode'"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "armed": 1}]})", {"field 'Sensor.armed'"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "enabled": "no"}]})", {"field 'Sensor.enabled'"}},
+        // References and event bindings.
+        {R"({"name": "Door", "components": [{"type": "Sensor", "partner": 5}]})",
+         {"field 'Sensor.partner'", "expected an object id"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "target": ["far"]}]})",
+         {"field 'Sensor.target'", "expected an object id"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "spawn": {"prefab": "blob"}}]})",
+         {"field 'Sensor.spawn'", "expected a prefab name"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "onHit": [{"target": 5, "method": "Target.Ping"}]}]})",
+         {"field 'Sensor.onHit[0]'"}},
+        {R"({"name": "Door", "components": [{"type": "Sensor", "onHit": {"target": "x", "method": "Target.Ping"}}]})",
+         {"field 'Sensor.onHit'", "list"}},
+        // Prefab instances and their overrides.
+        {R"({"prefab": "blob", "name": []})", {"field 'name'", "expected a string"}},
+        {R"({"prefab": "blob", "id": 1})", {"field 'id'", "expected a string"}},
+        {R"({"prefab": 5, "name": "P"})", {"object 'P'", "field 'prefab'"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Sensor": {"count": 1e20}}})",
+         {"object 'P'", "field 'Sensor.count'", "whole number"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Sensor": {"speed": "fast"}}})",
+         {"object 'P'", "field 'Sensor.speed'"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Sensor": {"target": 3}}})",
+         {"object 'P'", "field 'Sensor.target'", "expected an object id"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Sensor": 4}})", {"object 'P'", "expected an object of fields"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Eye:GameObject": {"layer": 1e20}}})",
+         {"object 'P'", "field 'layer'"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Eye:GameObject": {"active": 0}}})",
+         {"object 'P'", "field 'active'"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": {"Eye:GameObject": {"position": [0, 1e300]}}})",
+         {"object 'P'", "field 'position'"}},
+        {R"({"prefab": "blob", "name": "P", "overrides": []})", {"object 'P'", "field 'overrides'"}},
+    };
+    for (const auto& c : cases) {
+        std::string error = LoadError(c.objects);
+        ASSERT_FALSE(error.empty()) << c.objects;
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_TRUE(SceneManager::LastErrorWasContent());
+        EXPECT_EQ(SceneManager::ActiveScene().rootCount(), 0u) << "a broken scene leaves nothing half-built";
+    }
+}
+
 TEST_F(SceneLoaderTest, InvalidJsonIsReportedWithTheFile) {
     _dir.Write("scenes/garbled.json", "{ \"objects\": [ { ");
     EXPECT_FALSE(SceneManager::LoadSceneNow("garbled"));
     EXPECT_NE(SceneManager::LastError().find("content/scenes/garbled.json: not valid JSON"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, HostileFilesFailTheLoadNamingTheFileAndTheReason) {
+    for (const auto& hostile : TestSupport::HostileJsonTexts()) {
+        _dir.Write("levels/level_7.json", hostile.text);
+        _dir.Write("prefabs/hostile.json", hostile.text);
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Level 7")) << hostile.label;
+        EXPECT_TRUE(SceneManager::LastErrorWasContent()) << hostile.label;
+        const std::string error = SceneManager::LastError();
+        EXPECT_NE(error.find("content/levels/level_7.json: not valid JSON: "), std::string::npos) << error;
+        EXPECT_NE(error.find(hostile.reason), std::string::npos) << hostile.label << ": " << error;
+        // A prefab file is read the same way, whether placed in a scene or made at run time.
+        EXPECT_NE(LoadError(R"({"prefab": "hostile"})").find("prefabs/hostile.json: not valid JSON"), std::string::npos)
+            << hostile.label;
+        EXPECT_EQ(Prefab::Named("hostile").Instantiate(), nullptr) << hostile.label;
+    }
+}
+
+// {"name": "n0", "children": [{"name": "n1", "children": [ ... ]}]}, `depth` objects deep.
+std::string NestedObjects(int depth, const std::string& innermost = "") {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "{\"name\": \"n" + std::to_string(i) + "\", \"children\": [";
+        close += "]}";
+    }
+    return open + innermost + close;
+}
+
+TEST_F(SceneLoaderTest, ObjectsNestedTooDeeplyAreRefusedNamingTheFileAndTheLimit) {
+    // 64 objects inside one another load; the 65th is refused, in a scene and through prefabs alike.
+    _dir.Write("scenes/deep.json", "{\"objects\": [" + NestedObjects(64) + "]}");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("deep")) << SceneManager::LastError();
+    EXPECT_NE(SceneManager::ActiveScene().Find("n0"), nullptr);
+
+    EXPECT_NE(LoadError(NestedObjects(65)).find("content/scenes/broken.json: object 'n64': objects nest deeper than 64 levels"),
+              std::string::npos)
+        << SceneManager::LastError();
+
+    _dir.Write("prefabs/tower.json", NestedObjects(40));
+    EXPECT_EQ(LoadError(NestedObjects(24, R"({"prefab": "tower"})")), "");
+    const std::string error = LoadError(NestedObjects(25, R"({"prefab": "tower"})"));
+    EXPECT_NE(error.find("content/prefabs/tower.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("objects nest deeper than 64 levels"), std::string::npos) << error;
+
+    // The level that used to take the loader's stack down: refused while parsing, before any object is made.
+    const std::string huge = LoadError(NestedObjects(20000));
+    EXPECT_NE(huge.find("content/scenes/broken.json: not valid JSON: nested deeper than"), std::string::npos) << huge;
 }
 
 TEST_F(SceneLoaderTest, LevelNamesMapToLevelFiles) {
@@ -206,6 +341,37 @@ TEST_F(SceneLoaderTest, LevelNamesMapToLevelFiles) {
     EXPECT_TRUE(SceneLoader::FileForScene("../levels/level_12").empty());
     ASSERT_TRUE(SceneManager::LoadSceneNow("Level 12"));
     EXPECT_NE(SceneManager::ActiveScene().Find("L12"), nullptr);
+}
+
+// A scene name comes from the command line: whatever it is, it names no file outside the content folder and
+// at worst is an unknown scene.
+TEST_F(SceneLoaderTest, OddSceneNamesAreUnknownScenes) {
+    _dir.Write("scenes/menu.json", R"({"objects": [{"name": "M"}]})");
+    _dir.Write("secret.json", R"({"objects": [{"name": "Secret"}]})");
+    const std::string names[] = {std::string(251, 'a'),
+                                 std::string(600, 'b'),
+                                 "Level " + std::string(300, '9'),
+                                 "../secret",
+                                 "../../etc/passwd",
+                                 "../../../../../../etc/passwd",
+                                 _dir.path().string() + "/secret",
+                                 "/etc/passwd",
+                                 "scenes/../../secret",
+                                 "..\\secret",
+                                 std::string("menu\0", 5),
+                                 "",
+                                 "."};
+    ASSERT_TRUE(SceneManager::LoadSceneNow("menu"));
+    for (const auto& name : names) {
+        EXPECT_TRUE(SceneLoader::FileForScene(name).empty()) << name;
+        EXPECT_FALSE(SceneManager::HasScene(name)) << name;
+        EXPECT_FALSE(SceneManager::LoadSceneNow(name)) << name;
+        EXPECT_EQ(SceneManager::LastError(), "no scene named '" + name + "'");
+        EXPECT_FALSE(SceneManager::LastErrorWasContent());
+        EXPECT_NE(SceneManager::ActiveScene().Find("M"), nullptr) << "an unknown scene leaves the current one";
+    }
+    EXPECT_FALSE(SceneLoader::PrefabExists(std::string(300, 'p')));
+    EXPECT_NE(LoadError(R"({"prefab": ")" + std::string(300, 'p') + R"("})").find("no prefab named"), std::string::npos);
 }
 
 }  // namespace

@@ -80,8 +80,20 @@ TEST_F(PhysicsContent, BadPhysicsContentIsRefusedWithItsPlace) {
     SceneManager::RegisterBuilder("BadGravity", [&](Scene& s) { SceneLoader::LoadJson(gravity, "g.json", s); });
     EXPECT_FALSE(SceneManager::LoadSceneNow("BadGravity"));
     EXPECT_NE(SceneManager::LastError().find("gravity"), std::string::npos) << SceneManager::LastError();
+    gravity = nlohmann::json::parse(R"({"settings": {"gravity": [0, -1e300]}, "objects": []})");
+    EXPECT_FALSE(SceneManager::LoadSceneNow("BadGravity"));
+    EXPECT_NE(SceneManager::LastError().find("g.json: field 'settings.gravity': number out of range"), std::string::npos)
+        << SceneManager::LastError();
+    // A mask past 64 bits is refused, not wrapped round to -1 ("every layer").
+    auto mask = nlohmann::json::parse(R"({"objects": [{"name": "Fan", "components": [{"type": "BoxCollider2D"},
+        {"type": "AreaEffector2D", "colliderMask": 18446744073709551615}]}]})");
+    SceneManager::RegisterBuilder("BadMask", [&](Scene& s) { SceneLoader::LoadJson(mask, "m.json", s); });
+    EXPECT_FALSE(SceneManager::LoadSceneNow("BadMask"));
+    EXPECT_NE(SceneManager::LastError().find("m.json: object 'Fan': field 'AreaEffector2D.colliderMask'"), std::string::npos)
+        << SceneManager::LastError();
     SceneManager::UnregisterBuilder("BadPhysics");
     SceneManager::UnregisterBuilder("BadGravity");
+    SceneManager::UnregisterBuilder("BadMask");
 }
 
 }  // namespace

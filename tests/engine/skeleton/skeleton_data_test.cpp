@@ -7,6 +7,7 @@
 #include "engine/content/content_error.h"
 #include "engine/core/paths.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "support/hostile_json.h"
 #include "support/temp_dir.h"
 
 using namespace Engine;
@@ -82,6 +83,21 @@ TEST(SkeletonDataTest, MissingFileNamesIt) {
     }
 }
 
+TEST(SkeletonDataTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
+    TestSupport::TempDir dir;
+    for (const auto& hostile : TestSupport::HostileJsonTexts()) {
+        const auto file = dir.Write(std::string(hostile.label) + ".json", hostile.text).string();
+        try {
+            SkeletonData::Load(file);
+            ADD_FAILURE() << hostile.label << " was accepted";
+        } catch (const ContentError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind(file + ": not valid JSON: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(hostile.reason), std::string::npos) << hostile.label << ": " << msg;
+        }
+    }
+}
+
 struct BrokenCase {
     const char* label;
     std::function<void(json&)> damage;
@@ -115,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingMark", [](json& d) { d["skins"][1].erase("mark"); }, {"skin '0_1'", "'mark'", "missing"}},
         BrokenCase{"TypoField", [](json& d) { d["skins"][1]["patern"] = "dots"; }, {"skin '0_1'", "'patern'", "unknown field"}},
         BrokenCase{"NegativeDuration", [](json& d) { d["animations"][0]["duration"] = -1; }, {"animation 'idle'", "'duration'"}},
+        BrokenCase{"EndlessDuration", [](json& d) { d["animations"][0]["duration"] = 1e300; }, {"animation 'idle'", "'duration'", "finite"}},
+        BrokenCase{"KeyBeyondAFloat", [](json& d) { d["animations"][0]["pose"]["squash"][1][1] = -1e300; }, {"'pose.squash[1]'", "finite"}},
+        BrokenCase{"MixBeyondAFloat", [](json& d) { d["mix"] = 1e39; }, {"'mix'", "finite"}},
         BrokenCase{"MissingDuration", [](json& d) { d["animations"][1].erase("duration"); }, {"animation 'die'", "'duration'"}},
         BrokenCase{"DuplicateAnimation", [](json& d) { d["animations"][1]["name"] = "idle"; }, {"animation 'idle'", "twice"}},
         BrokenCase{"UnknownChannel", [](json& d) { d["animations"][0]["pose"]["wobble"] = 1; }, {"animation 'idle'", "'pose.wobble'", "squash"}},

@@ -47,7 +47,14 @@ TEST_F(ConfigTest, SetByNameRefusesUnknownNamesAndWrongValues) {
         {"BALL_MAX_MOVE_SPEED", "1.5"},  {"BALL_MAX_MOVE_SPEED", ""},       {"BALL_MAX_MOVE_SPEED", "9 "},
         {"BALL_MAX_MOVE_SPEED", true},   {"BALL_MAX_MOVE_SPEED", nullptr},  {"BALL_MAX_MOVE_SPEED", json::array()},
         {"WIN_REWARD_COIN", 18446744073709551615ULL},                        {"FREE_SPIN_COOLDOWN_HOURS", "soon"},
-        {"FREE_SPIN_COOLDOWN_HOURS", false}, {"FREE_SPIN_COOLDOWN_HOURS", 1e300}};
+        {"FREE_SPIN_COOLDOWN_HOURS", false}, {"FREE_SPIN_COOLDOWN_HOURS", 1e300},
+        // What a hostile or broken remote document may send.
+        {"WIN_REWARD_COIN", "99999999999999999999"}, {"WIN_REWARD_COIN", "1e999"},   {"WIN_REWARD_COIN", 1e300},
+        {"WIN_REWARD_COIN", "0x10"},                 {"WIN_REWARD_COIN", " 5"},      {"WIN_REWARD_COIN", "+5"},
+        {"WIN_REWARD_COIN", json::object()},         {"FREE_SPIN_COOLDOWN_HOURS", "nan"},
+        {"FREE_SPIN_COOLDOWN_HOURS", "NaN"},         {"FREE_SPIN_COOLDOWN_HOURS", "inf"},
+        {"FREE_SPIN_COOLDOWN_HOURS", "-infinity"},   {"FREE_SPIN_COOLDOWN_HOURS", "1e999"},
+        {"FREE_SPIN_COOLDOWN_HOURS", "1e39"},        {"FREE_SPIN_COOLDOWN_HOURS", json::array({1})}};
     for (const auto& [name, value] : refused) {
         EXPECT_FALSE(Config::SetByName(name, value)) << name << " = " << value.dump();
     }

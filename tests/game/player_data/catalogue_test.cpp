@@ -7,6 +7,7 @@
 #include "game/player_data/gift_data.h"
 #include "game/player_data/lucky_spin_data.h"
 #include "game/player_data/skin_data.h"
+#include "support/hostile_json.h"
 #include "support/temp_dir.h"
 
 using nlohmann::json;
@@ -125,6 +126,16 @@ TEST_F(CatalogueTest, LoadFromFileNamesTheFileOnBadJson) {
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
     EXPECT_NE(ErrorOf([&] { SkinData::LoadFromFile(dir.path() / "nothing.json"); }).find("nothing.json"),
               std::string::npos);
+}
+
+TEST_F(CatalogueTest, HostileFilesAreRefusedNamingTheFileAndTheReason) {
+    const auto path = dir.path() / "catalogues" / "skins.json";
+    for (const auto& hostile : TestSupport::HostileJsonTexts()) {
+        dir.Write("catalogues/skins.json", hostile.text);
+        const std::string message = ErrorOf([&] { SkinData::LoadFromFile(path); });
+        EXPECT_EQ(message.rfind(path.string() + ": not valid JSON: ", 0), 0u) << hostile.label << ": " << message;
+        EXPECT_NE(message.find(hostile.reason), std::string::npos) << hostile.label << ": " << message;
+    }
 }
 
 TEST_F(CatalogueTest, EnumerationsReadByNameOrValue) {
