@@ -17,6 +17,7 @@ struct SaveNotice {
 class SaveNotices {
 public:
     static constexpr const char* REPAIRED_TITLE = "SAVE REPAIRED";
+    static constexpr const char* DAMAGED_TITLE = "SAVE DAMAGED";
     static constexpr const char* NOT_SAVED_TITLE = "NOT SAVED";
     static constexpr const char* STORE_RECOVERED_TEXT = "Your save was damaged. We recovered what we could.";
     static constexpr const char* STORE_LOST_TEXT =

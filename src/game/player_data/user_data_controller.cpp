@@ -78,8 +78,11 @@ void TellAboutStoreRecovery() {
     const bool recordKept = std::find(keys.begin(), keys.end(), UserDataController::STORE_KEY) != keys.end();
     spdlog::warn("the save store was damaged and is kept as '{}'; the player record {}", recovery->keptAside.string(),
                  recordKept ? "was read back from it" : "could not be read back from it");
-    SaveNotices::Post({SaveNotices::REPAIRED_TITLE,
-                       recordKept ? SaveNotices::STORE_RECOVERED_TEXT : SaveNotices::STORE_LOST_TEXT});
+    if (recordKept) {
+        SaveNotices::Post({SaveNotices::REPAIRED_TITLE, SaveNotices::STORE_RECOVERED_TEXT});
+    } else {
+        SaveNotices::Post({SaveNotices::DAMAGED_TITLE, SaveNotices::STORE_LOST_TEXT});
+    }
 }
 
 }  // namespace
@@ -126,7 +129,7 @@ void UserDataController::LoadUserData() {
                 s.pendingDamaged = KeyValueStore::Change{key, *stored};
                 s.record = UserInfo::CreateNew(now);
                 s.loaded = true;
-                SaveNotices::Post({SaveNotices::REPAIRED_TITLE, SaveNotices::RECORD_RESET_TEXT});
+                SaveNotices::Post({SaveNotices::DAMAGED_TITLE, SaveNotices::RECORD_RESET_TEXT});
                 SaveData();
             }
         }
