@@ -111,7 +111,7 @@ struct KeyValueStore::Connection {
         if (!check.problem.empty()) {
             const bool damaged = check.kind == StorageError::Kind::Damaged;
             throw StorageError("save store '" + path.string() + "' " +
-                                   (damaged ? "is damaged: " : "cannot be read: ") + check.problem,
+                                   (damaged ? "is damaged: " : "cannot be used: ") + check.problem,
                                check.kind);
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -166,28 +166,32 @@ void KeyValueStore::Connect(StoreAccess access) {
         connection->Open(_table, writable, immutable);
         _connection = std::move(connection);
     };
+    // Reading changes nothing. Without its shared-memory file (a read-only folder) SQLite can read the main
+    // file only as unchanging, which is the whole store only when there is no write-ahead log.
+    auto attemptReading = [&] {
+        try {
+            attempt(false, false);
+        } catch (const StorageError& e) {
+            std::error_code ec;
+            const auto logSize = std::filesystem::file_size(SqliteFile::Companion(_path, "-wal"), ec);
+            if (e.damaged() || (!ec && logSize > 0)) throw;
+            attempt(false, true);
+        }
+    };
     if (access == StoreAccess::Read) {
-        attempt(false, false);
+        attemptReading();
         return;
     }
     try {
         attempt(true, false);
     } catch (const StorageError& e) {
-        if (access != StoreAccess::WriteWhenPossible || e.damaged()) throw;
         std::error_code ec;
-        if (!std::filesystem::exists(_path, ec)) throw;
-        // Reading may still work where writing does not. Without its shared-memory file SQLite can read the
-        // main file only as unchanging, which is the whole store only when there is no write-ahead log.
+        if (access != StoreAccess::WriteWhenPossible || e.damaged() || !std::filesystem::exists(_path, ec)) throw;
         try {
-            attempt(false, false);
-        } catch (const StorageError&) {
-            const auto logSize = std::filesystem::file_size(SqliteFile::Companion(_path, "-wal"), ec);
-            if (!ec && logSize > 0) throw e;
-            try {
-                attempt(false, true);
-            } catch (const StorageError&) {
-                throw e;
-            }
+            attemptReading();
+        } catch (const StorageError& reading) {
+            if (reading.damaged()) throw;
+            throw e;
         }
         spdlog::warn("save store '{}' can only be read for now ({}); saving will be tried again", _path.string(),
                      e.what());
