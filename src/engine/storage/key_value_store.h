@@ -76,9 +76,8 @@ public:
     // All changes in one transaction: either all of them land or none does.
     void Apply(const std::vector<Change>& changes);
 
-    struct Connection;
-
 private:
+    struct Connection;
     void Connect(StoreAccess access);
 
     std::filesystem::path _path;

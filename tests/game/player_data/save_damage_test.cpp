@@ -283,7 +283,8 @@ TEST_F(SaveDamageTest, AFullDiskKeepsTheRecordInMemoryTellsThePlayerAndSavesOnce
     disk.Fill();
 
     TestSupport::CapturedLog log;
-    // A record too large for what is left of the page cache: the write needs room on the disk.
+    // A record larger than the write-ahead log already is, so the write needs new room on the disk (a small one
+    // could reuse the log's space).
     UserDataController::GetUserInfo().currentSkin = std::string(64 << 10, 's');
     UserDataController::UpdateCoin(100);
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 350);
