@@ -215,7 +215,9 @@ UserInfo UserInfo::FromJson(const nlohmann::ordered_json& json, std::vector<std:
         info.unlockSkin = ReadList<std::string>(v, p, problems, ReadString);
     });
     field("unlockProgress", [&](const Json& v, const std::string& p) {
-        for (const auto& [skin, count] : RequireObject(v, p).items()) {
+        for (const auto& entry : RequireObject(v, p).items()) {
+            const std::string& skin = entry.key();
+            const Json& count = entry.value();
             problems.Try([&] { info.unlockProgress[skin] = ReadInt<int32_t>(count, p + "." + skin); });
         }
     });
