@@ -10,6 +10,7 @@
 #include "engine/time/clock.h"
 #include "game/player_data/save_notices.h"
 #include "game/player_data/user_data_controller.h"
+#include "faulty_disk.h"
 #include "small_file_system.h"
 #include "support/captured_log.h"
 #include "support/temp_dir.h"
@@ -252,9 +253,51 @@ TEST_F(SaveDamageTest, ADataFolderThatIsAFileIsRefusedWithOneClearLine) {
 
 // --- a data folder the game cannot write to ---
 
-TEST_F(SaveDamageTest, AReadOnlyDataFolderPlaysOnTellsThePlayerAndSavesOnceItCan) {
-    TestSupport::SmallFileSystem disk(4 << 20);
-    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason();
+// The disk of the read-only and full-disk tests, in two kinds: a small tmpfs of the test's own (a real file
+// system that fills up or turns read-only; needs the right to mount), and SQLite's file layer with the same
+// faults put in (runs anywhere).
+enum class DiskKind { SmallFileSystem, FaultyFileLayer };
+
+class TestDisk {
+public:
+    TestDisk(DiskKind kind, size_t bytes) {
+        if (kind == DiskKind::SmallFileSystem) {
+            _fs.emplace(bytes);
+        } else {
+            _faults.emplace();
+            _temp.emplace();
+        }
+    }
+    std::optional<std::string> Unavailable() const {
+        if (_fs && !_fs->Available()) return _fs->SkipReason();
+        return std::nullopt;
+    }
+    fs::path path() const { return _fs ? _fs->path() : _temp->path(); }
+    void SetFull(bool full) {
+        if (!_fs) return _faults->SetFull(full);
+        if (full) {
+            _fs->Fill();
+        } else {
+            _fs->Unfill();
+        }
+    }
+    bool SetReadOnly(bool readOnly) {
+        if (_fs) return _fs->SetReadOnly(readOnly);
+        _faults->SetReadOnly(readOnly);
+        return true;
+    }
+
+private:
+    std::optional<TestSupport::SmallFileSystem> _fs;
+    std::optional<TestSupport::FaultyDisk> _faults;
+    std::optional<TestSupport::TempDir> _temp;
+};
+
+class UnwritableDataDirTest : public SaveDamageTest, public ::testing::WithParamInterface<DiskKind> {};
+
+TEST_P(UnwritableDataDirTest, AReadOnlyDataFolderPlaysOnTellsThePlayerAndSavesOnceItCan) {
+    TestDisk disk(GetParam(), 4 << 20);
+    if (auto reason = disk.Unavailable()) GTEST_SKIP() << *reason;
     PlayAndQuit(disk.path());
     const std::string before = ReadFile(disk.path() / "save.db");
     ASSERT_TRUE(disk.SetReadOnly(true));
@@ -274,13 +317,13 @@ TEST_F(SaveDamageTest, AReadOnlyDataFolderPlaysOnTellsThePlayerAndSavesOnceItCan
     EXPECT_EQ(UserInfo::Deserialize(StoredRecord().value()).coin, 351);
 }
 
-TEST_F(SaveDamageTest, AFullDiskKeepsTheRecordInMemoryTellsThePlayerAndSavesOnceThereIsRoom) {
-    TestSupport::SmallFileSystem disk(1 << 20);
-    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason();
+TEST_P(UnwritableDataDirTest, AFullDiskKeepsTheRecordInMemoryTellsThePlayerAndSavesOnceThereIsRoom) {
+    TestDisk disk(GetParam(), 1 << 20);
+    if (auto reason = disk.Unavailable()) GTEST_SKIP() << *reason;
     PlayAndQuit(disk.path());
     Start(disk.path());
     TakeNotices();
-    disk.Fill();
+    disk.SetFull(true);
 
     TestSupport::CapturedLog log;
     // A record larger than the write-ahead log already is, so the write needs new room on the disk (a small one
@@ -296,14 +339,20 @@ TEST_F(SaveDamageTest, AFullDiskKeepsTheRecordInMemoryTellsThePlayerAndSavesOnce
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 351);
     EXPECT_EQ(UserInfo::Deserialize(StoredRecord().value()).coin, 250);  // the store holds the last good save
 
-    disk.Unfill();
+    disk.SetFull(false);
     UserDataController::UpdateCoin(1);
     EXPECT_EQ(UserInfo::Deserialize(StoredRecord().value()).coin, 352);
     // Failing again later is news again.
-    disk.Fill();
+    disk.SetFull(true);
     UserDataController::GetUserInfo().currentSkin = std::string(128 << 10, 't');
     UserDataController::UpdateCoin(1);
     EXPECT_EQ(TakeNotices().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, UnwritableDataDirTest,
+                         ::testing::Values(DiskKind::SmallFileSystem, DiskKind::FaultyFileLayer),
+                         [](const auto& info) {
+                             return info.param == DiskKind::SmallFileSystem ? "SmallFileSystem" : "FaultyFileLayer";
+                         });
 
 }  // namespace
