@@ -76,7 +76,7 @@ TEST(SaveCrashTest, AKillDuringSavesLosesNoSaveThatCompleted) {
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself, status " << status;
         const int64_t reported = std::max(seen, LastReported(pipeEnds[0]));
         close(pipeEnds[0]);
 
