@@ -1,6 +1,6 @@
 // twinroll: the game, and a few tools over its saved data.
 //   twinroll [--headless] [--frames N] [--seconds S] [--scene NAME] [--data-dir DIR] ...
-//   twinroll save show|reset [--data-dir DIR]
+//   twinroll save show|reset|restore KEY [--data-dir DIR]
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -59,14 +59,18 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
-    auto* save = cli.add_subcommand("save", "Look at or reset the stored player record");
+    auto* save = cli.add_subcommand("save", "Look at, reset or restore the stored player record");
     std::string saveDataDir;
     save->add_option("--data-dir", saveDataDir, "Folder of the save store");
     save->require_subcommand(1);
-    auto* show = save->add_subcommand("show", "Print the stored player record as JSON");
+    auto* show = save->add_subcommand("show", "Print the stored player record as JSON (notes go to stderr)");
     auto* reset = save->add_subcommand("reset", "Remove the stored player record; the next start begins anew");
+    auto* restore = save->add_subcommand("restore", "Put a record kept aside back as the player record");
+    std::string restoreKey;
+    restore->add_option("KEY", restoreKey, "Key of the kept-aside record (see `save show`)")->required();
     show->fallthrough();
     reset->fallthrough();
+    restore->fallthrough();
 
     // A mistake on the command line is one line on stderr and exit code 2; asking for help is not a mistake.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
@@ -79,7 +83,10 @@ int main(int argc, char** argv) {
     }
     if (*save) {
         std::string dir = saveDataDir.empty() ? options.dataDir : saveDataDir;
-        return App::RunSaveCommand(show->parsed() ? App::SaveAction::Show : App::SaveAction::Reset, dir);
+        const auto action = show->parsed()    ? App::SaveAction::Show
+                            : restore->parsed() ? App::SaveAction::Restore
+                                                : App::SaveAction::Reset;
+        return App::RunSaveCommand(action, dir, restoreKey);
     }
     (void)reset;
     return App::RunGame(options);

@@ -22,6 +22,13 @@ void SetContentRoot(std::filesystem::path root) { ContentRootSlot() = std::move(
 std::filesystem::path Content(const std::string& relative) { return ContentRoot() / relative; }
 
 std::filesystem::path DataDir() {
+    const std::filesystem::path dir = DataDirLocation();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+std::filesystem::path DataDirLocation() {
     auto& dir = DataDirSlot();
     if (dir.empty()) {
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -32,8 +39,6 @@ std::filesystem::path DataDir() {
             dir = std::filesystem::current_path() / "twinroll-data";
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     return dir;
 }
 void SetDataDir(std::filesystem::path dir) { DataDirSlot() = std::move(dir); }

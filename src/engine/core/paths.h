@@ -15,6 +15,8 @@ std::filesystem::path Content(const std::string& relative);
 // Folder for the save store, settings and logs: --data-dir, else $XDG_DATA_HOME/twinroll, else
 // ~/.local/share/twinroll. Created on first use.
 std::filesystem::path DataDir();
+// The folder DataDir() names, without creating it (tools that only look must not leave one behind).
+std::filesystem::path DataDirLocation();
 void SetDataDir(std::filesystem::path dir);
 
 }  // namespace Engine::Paths

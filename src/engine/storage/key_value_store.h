@@ -11,15 +11,32 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace Engine {
 
 // A store that cannot be opened, read or written. The message names the database file.
 class StorageError : public std::runtime_error {
 public:
-    explicit StorageError(const std::string& message) : std::runtime_error(message) {}
+    // Damaged: the file is not a sound database (not one at all, a damaged page, a folder in its place);
+    // only moving it aside helps. Unavailable: the file may be fine but cannot be used now (read-only
+    // folder, full disk, I/O error); trying again later may work.
+    enum class Kind { Unavailable, Damaged };
+
+    explicit StorageError(const std::string& message, Kind kind = Kind::Unavailable)
+        : std::runtime_error(message), _kind(kind) {}
+    bool damaged() const { return _kind == Kind::Damaged; }
+
+private:
+    Kind _kind;
+};
+
+enum class StoreAccess {
+    // Reads and writes; creates the file (and its folders) when missing.
+    Write,
+    // As Write, but a file that can only be read (read-only folder, full disk) is opened for reading, and
+    // every later write first tries again to open it for writing.
+    WriteWhenPossible,
+    // Reads only, never creates or changes anything; a missing table reads as empty.
+    Read,
 };
 
 class KeyValueStore {
@@ -30,16 +47,20 @@ public:
         std::optional<std::string> value;
     };
 
-    // Opens (creating when needed, parent folders included) the database at `path` and its table `table`
-    // (letters, digits and '_' only; the name comes from code, never from outside). WAL journal,
-    // synchronous=FULL. Throws StorageError naming the path when the file cannot be used.
-    explicit KeyValueStore(std::filesystem::path path, std::string table = "store");
+    // Opens the database at `path` and its table `table` (letters, digits and '_' only; the name comes from
+    // code, never from outside). WAL journal, synchronous=FULL. The file must pass SQLite's quick integrity
+    // check first. Throws StorageError naming the path when the file cannot be used (Damaged when it is
+    // not a sound database; it is then left exactly as it was).
+    explicit KeyValueStore(std::filesystem::path path, std::string table = "store",
+                           StoreAccess access = StoreAccess::Write);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
     const std::string& Table() const { return _table; }
+    // True while writes are refused (opened with Read, or WriteWhenPossible could only read so far).
+    bool IsReadOnly() const;
 
     // Every read and write throws StorageError when SQLite fails (I/O error, disk full, ...).
     std::optional<std::string> Get(std::string_view key) const;
@@ -56,24 +77,27 @@ public:
     void Apply(const std::vector<Change>& changes);
 
 private:
-    sqlite3_stmt* Prepare(const std::string& sql) const;
-    [[noreturn]] void Fail(const std::string& what) const;
-    void Execute(const char* sql);
-    void WriteInTransaction(const std::vector<Change>& changes);
+    struct Connection;
+    void Connect(StoreAccess access);
 
     std::filesystem::path _path;
     std::string _table;
-    sqlite3* _db = nullptr;
-    sqlite3_stmt* _get = nullptr;
-    sqlite3_stmt* _set = nullptr;
-    sqlite3_stmt* _remove = nullptr;
-    sqlite3_stmt* _keys = nullptr;
-    sqlite3_stmt* _entries = nullptr;
+    StoreAccess _access;
+    std::unique_ptr<Connection> _connection;
 };
 
 // The process-wide store of the running game: the player record (table "store") and the stored settings
 // (table "settings") in one database file.
 namespace Storage {
+
+// What OpenMain did with a damaged store file it found.
+struct Recovery {
+    std::filesystem::path keptAside;  // where the damaged file now is
+    std::string reason;
+    // Keys of the record table read back from it and put in the fresh store.
+    std::vector<std::string> salvagedKeys;
+    size_t salvagedSettings = 0;
+};
 
 // Opens DataDir()/save.db on first use unless OpenMain chose another file. Throws StorageError when the file
 // cannot be used.
@@ -81,7 +105,10 @@ KeyValueStore& Main();
 // The settings table of the same database (used by Engine::Settings).
 KeyValueStore& SettingsTable();
 // Points the process at another database file (tests, --data-dir). Saves pending settings of the previous one
-// first. Throws StorageError when the new file cannot be used; the previous store is closed either way.
+// first. A damaged file (see StorageError::Kind) is moved aside, what can be read of it is put in a fresh
+// store, and the recovery is reported by TakeRecovery(). A file that can only be read is opened for reading
+// (writes keep trying). Throws StorageError when the file can be neither used nor recovered; the previous
+// store is closed either way.
 void OpenMain(const std::filesystem::path& path);
 // Saves pending settings and closes the database; the next Main() opens the default file again.
 void CloseMain();
@@ -90,6 +117,8 @@ bool IsOpen();
 std::filesystem::path MainPath();
 // Changes each time the main database is opened or closed; caches of its contents compare it.
 uint64_t Generation();
+// The recovery of the last OpenMain, once: the second call returns nothing.
+std::optional<Recovery> TakeRecovery();
 
 }  // namespace Storage
 }  // namespace Engine

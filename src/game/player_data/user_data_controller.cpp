@@ -1,5 +1,6 @@
 #include "game/player_data/user_data_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/level_play/config.h"
+#include "game/player_data/save_notices.h"
 
 namespace UserDataModel {
 namespace {
@@ -21,6 +23,10 @@ struct ControllerState {
     // Set when the store could not be read: nothing is written until a later load succeeds, so a good
     // record still on disk cannot be replaced by the stand-in record of this run.
     bool storeUnavailable = false;
+    // The record in memory holds changes the store does not have (a save failed); a reload must not drop them.
+    bool unsaved = false;
+    // The player has been told that saving does not work; told again only after a save has worked.
+    bool toldNotSaved = false;
     // A damaged value found at load. It is written aside in the same transaction as the next save of the
     // record, so it can never be overwritten before it has been kept.
     std::optional<KeyValueStore::Change> pendingDamaged;
@@ -56,23 +62,65 @@ std::string FreeDamagedKey(KeyValueStore& store) {
     return key;
 }
 
+void TellNotSaved() {
+    auto& s = State();
+    if (s.toldNotSaved) return;
+    s.toldNotSaved = true;
+    SaveNotices::Post({SaveNotices::NOT_SAVED_TITLE, SaveNotices::NOT_SAVED_TEXT});
+}
+
+// A damaged store file was replaced by a fresh store at open: the player hears whether their record came
+// through.
+void TellAboutStoreRecovery() {
+    const auto recovery = Engine::Storage::TakeRecovery();
+    if (!recovery) return;
+    const auto& keys = recovery->salvagedKeys;
+    const bool recordKept = std::find(keys.begin(), keys.end(), UserDataController::STORE_KEY) != keys.end();
+    spdlog::warn("the save store was damaged and is kept as '{}'; the player record {}", recovery->keptAside.string(),
+                 recordKept ? "was read back from it" : "could not be read back from it");
+    if (recordKept) {
+        SaveNotices::Post({SaveNotices::REPAIRED_TITLE, SaveNotices::STORE_RECOVERED_TEXT});
+    } else {
+        SaveNotices::Post({SaveNotices::DAMAGED_TITLE, SaveNotices::STORE_LOST_TEXT});
+    }
+}
+
 }  // namespace
 
 void UserDataController::LoadUserData() {
     auto& s = State();
+    if (s.loaded && s.unsaved) {
+        // The store is behind the record in memory: reading it back would lose progress. Try to catch up.
+        SaveData();
+        return;
+    }
     const auto now = Engine::Clock::Now();
-    std::optional<std::string> stored;
     try {
         KeyValueStore& store = Engine::Storage::Main();
-        stored = store.Get(STORE_KEY);
+        TellAboutStoreRecovery();
+        const std::optional<std::string> stored = store.Get(STORE_KEY);
         s.storeUnavailable = false;
+        if (store.IsReadOnly()) TellNotSaved();
         if (!stored || ReadsAsEmpty(*stored)) {
             s.record = UserInfo::CreateNew(now);
             s.loaded = true;
             SaveData();
         } else {
+            std::vector<std::string> problems;
             try {
-                (void)UserInfo::Deserialize(*stored);
+                UserInfo record = UserInfo::Deserialize(*stored, &problems);
+                s.record = std::move(record);
+                s.loaded = true;
+                if (!problems.empty()) {
+                    const std::string key = FreeDamagedKey(store);
+                    for (const auto& problem : problems) {
+                        spdlog::warn("the saved player record: {}; that field takes its default", problem);
+                    }
+                    spdlog::warn("the saved player record is kept as it was under '{}'; the rest of it is used", key);
+                    s.pendingDamaged = KeyValueStore::Change{key, *stored};
+                    SaveNotices::Post({SaveNotices::REPAIRED_TITLE, SaveNotices::FIELDS_RESET_TEXT});
+                    SaveData();
+                }
             } catch (const RecordError& e) {
                 const std::string key = FreeDamagedKey(store);
                 spdlog::warn("the saved player record cannot be read ({}); it is kept under '{}' and a new record "
@@ -81,27 +129,20 @@ void UserDataController::LoadUserData() {
                 s.pendingDamaged = KeyValueStore::Change{key, *stored};
                 s.record = UserInfo::CreateNew(now);
                 s.loaded = true;
+                SaveNotices::Post({SaveNotices::DAMAGED_TITLE, SaveNotices::RECORD_RESET_TEXT});
                 SaveData();
             }
         }
-        // Whatever happened above, the store's copy is the record from now on.
-        stored = store.Get(STORE_KEY);
     } catch (const StorageError& e) {
-        spdlog::error("the save store cannot be used; playing on without saving: {}", e.what());
+        spdlog::error("the save store cannot be read; playing on a record that is not saved until it can be: {}",
+                      e.what());
         s.storeUnavailable = true;
         if (!s.loaded) {
             s.record = UserInfo::CreateNew(now);
             s.loaded = true;
         }
+        TellNotSaved();
         return;
-    }
-    if (stored && !ReadsAsEmpty(*stored)) {
-        try {
-            s.record = UserInfo::Deserialize(*stored);
-            s.loaded = true;
-        } catch (const RecordError&) {
-            // Only when saving the new record failed; the damaged value is still pending to be kept aside.
-        }
     }
     if (!s.record.dailyRewardInfo) {
         // A record from a build without the daily gift: its calendar starts now.
@@ -114,18 +155,31 @@ void UserDataController::SaveData() {
     auto& s = State();
     const UserInfo& record = Record();
     if (s.storeUnavailable) {
-        spdlog::debug("player record not saved: the save store could not be read at start");
+        // Not marked unsaved: the next load reads the store again, and its record wins over this stand-in.
+        spdlog::warn("player record not saved: the save store could not be read at start");
+        TellNotSaved();
         return;
     }
     std::vector<KeyValueStore::Change> changes;
     if (s.pendingDamaged) changes.push_back(*s.pendingDamaged);
     changes.push_back({STORE_KEY, record.Serialize()});
-    try {
-        Engine::Storage::Main().Apply(changes);
-        s.pendingDamaged.reset();
-    } catch (const StorageError& e) {
-        spdlog::error("player record not saved: {}", e.what());
+    std::string failure;
+    // Once more straight away: a store that was busy or short of room for a moment often takes it then.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Engine::Storage::Main().Apply(changes);
+            s.pendingDamaged.reset();
+            if (s.unsaved) spdlog::info("player record saved again");
+            s.unsaved = false;
+            s.toldNotSaved = false;
+            return;
+        } catch (const StorageError& e) {
+            failure = e.what();
+        }
     }
+    spdlog::error("player record not saved (kept in memory; the next save tries again): {}", failure);
+    s.unsaved = true;
+    TellNotSaved();
 }
 
 UserInfo& UserDataController::Record() {
@@ -141,7 +195,10 @@ void UserDataController::UnloadUserData() {
     s.loaded = false;
     s.record = UserInfo();
     s.storeUnavailable = false;
+    s.unsaved = false;
+    s.toldNotSaved = false;
     s.pendingDamaged.reset();
+    SaveNotices::Clear();
 }
 
 // --- level progress ---

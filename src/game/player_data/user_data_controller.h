@@ -17,11 +17,17 @@ public:
     static constexpr const char* DAMAGED_PREFIX = "user_info.damaged.";
 
     // Reads the record from the store, creating and saving a new one when there is none. A stored value that
-    // cannot be read is kept aside under a "user_info.damaged.<time>" key and replaced by a new record, with a
-    // warning in the log. When the store itself cannot be used, the game runs on a new in-memory record and
-    // saves nothing, so a record that may still be on disk is never overwritten.
+    // is not a record at all is kept aside under a "user_info.damaged.<time>" key and replaced by a new
+    // record; one with fields that cannot be read is kept aside the same way, and only those fields take
+    // their defaults. Each case is logged and the player is told (SaveNotices), as they are when the store
+    // file itself had to be recovered at open. When the store cannot be read, the game runs on a new
+    // in-memory record and saves nothing, so a record that may still be on disk is never overwritten. While
+    // the record in memory holds changes a failed save could not store, it is kept and saved again instead
+    // of being read back.
     static void LoadUserData();
-    // Writes the whole record under "user_info". A failed write is logged; the record stays in memory.
+    // Writes the whole record under "user_info", trying a second time when the first write fails. When both
+    // fail the record stays in memory, the next save tries again, and the player is told (once, until a save
+    // works again).
     static void SaveData();
 
     // Level progress.
@@ -91,7 +97,8 @@ public:
     // The in-memory record itself (loaded on first use). For tools and tests; game code uses the operations.
     static UserInfo& GetUserInfo();
     static bool IsLoaded();
-    // Forgets the in-memory record so that the next use reads the store again (tests, switching stores).
+    // Forgets the in-memory record (and notices not yet shown) so that the next use reads the store again
+    // (tests, switching stores).
     static void UnloadUserData();
 
 private:

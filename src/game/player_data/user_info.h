@@ -13,8 +13,9 @@
 
 namespace UserDataModel {
 
-// A stored record that cannot be read back: not JSON, or a field of the wrong type. The message names the
-// field ("dailyRewardInfo.collected[2]: expected an integer, got string").
+// A stored record that cannot be read back: not JSON, or not an object; also a field of the wrong type while
+// it is read. The message names the field ("dailyRewardInfo.collected[2]: expected an integer, got string
+// \"2\"").
 class RecordError : public std::runtime_error {
 public:
     explicit RecordError(const std::string& message) : std::runtime_error(message) {}
@@ -72,11 +73,18 @@ struct UserInfo {
     // Absent sub-records and an absent demoSkin are written as null.
     nlohmann::ordered_json ToJson() const;
     std::string Serialize() const;
+    // Objects and lists inside one another that a stored record may have (the record itself counting as 1):
+    // its own fields need three; the rest is room for the fields of newer builds.
+    static constexpr int MAX_DEPTH = 64;
+
     // Reads a stored record. Missing or null fields take the defaults of a new record, except that a missing
-    // dailyRewardInfo stays absent (the controller re-creates it with the current time). Throws RecordError
-    // for anything that is not such a record.
-    static UserInfo FromJson(const nlohmann::ordered_json& json);
-    static UserInfo Deserialize(const std::string& text);
+    // dailyRewardInfo stays absent (the controller re-creates it with the current time). A field that cannot
+    // be read (wrong type, out of range, not a date-time) takes its default too, and a list element or
+    // unlockProgress entry that cannot be read is left out; each is described in `problems` (when given),
+    // naming the field and the value ("coin: expected an integer, got string \"abc\""). Throws RecordError
+    // only when the text is not JSON (nesting deeper than MAX_DEPTH included) or not an object.
+    static UserInfo FromJson(const nlohmann::ordered_json& json, std::vector<std::string>* problems = nullptr);
+    static UserInfo Deserialize(const std::string& text, std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace UserDataModel

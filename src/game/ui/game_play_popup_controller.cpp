@@ -1,5 +1,6 @@
 #include "game/ui/game_play_popup_controller.h"
 
+#include "game/player_data/save_notices.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/lose_popup.h"
 #include "game/ui/notification_in_game.h"
@@ -17,6 +18,14 @@ void GamePlayPopupController::Awake() {
     NetWorkHelper::SetGameNoticeHook([](const std::string& body) {
         if (GamePlayPopupController* registry = Instance()) registry->ShowNotificationText(body);
     });
+}
+
+void GamePlayPopupController::Update() {
+    PopupController::Update();
+    if (Instance() != this || !UserDataModel::SaveNotices::HasPending()) return;
+    // One at a time: the next waits until the one on screen has closed itself.
+    if (const auto* shown = notificationInGame.Get(); shown && shown->gameObject().activeSelf()) return;
+    ShowNotificationText(UserDataModel::SaveNotices::Take()->text);
 }
 
 void GamePlayPopupController::OnDestroy() {

@@ -33,6 +33,8 @@ public:
     void ShowNotificationText(const std::string& description);
 
     void Awake() override;
+    // Also shows the save's waiting notices (SaveNotices), one at a time, as the one-line notice.
+    void Update() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "GamePlayPopupController"; }
 

@@ -1,5 +1,6 @@
 #include "game/ui/menu_popup_controller.h"
 
+#include "game/player_data/save_notices.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
@@ -16,6 +17,15 @@ void MenuPopupController::Awake() {
     NetWorkHelper::SetMenuNoticeHook([](const std::string& title, const std::string& body) {
         if (MenuPopupController* registry = Instance()) registry->ShowNotification(title, body);
     });
+}
+
+void MenuPopupController::Update() {
+    PopupController::Update();
+    if (Instance() != this || !UserDataModel::SaveNotices::HasPending()) return;
+    // One at a time: the next waits until the player has closed the one on screen.
+    if (const auto* shown = notificationPopup.Get(); shown && shown->gameObject().activeSelf()) return;
+    const auto notice = UserDataModel::SaveNotices::Take();
+    ShowNotification(notice->title, notice->text);
 }
 
 void MenuPopupController::OnDestroy() {

@@ -35,6 +35,8 @@ public:
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.
     void Awake() override;
+    // Also shows the save's waiting notices (SaveNotices), one at a time, as titled notifications.
+    void Update() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "MenuPopupController"; }
 

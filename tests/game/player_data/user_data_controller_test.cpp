@@ -322,10 +322,7 @@ TEST_F(UserDataControllerTest, DamagedRecordIsKeptAsideAndANewOneStarted) {
         "{\"currentLevel\": 5, \"coin\":",             // cut off mid-write
         "garbage \x01\x02",                            // not JSON at all
         "[1, 2, 3]",                                   // JSON, but no record
-        R"({"coin": "lots"})",                         // wrong type
-        R"({"currentLevel": 99999999999})",            // out of range
-        R"({"unlockSkin": ["0", 7]})",                 // wrong element type
-        R"({"spinInfo": {"lastSpinTime": "yesterday"}})",  // not a date-time
+        R"({"currentLevel": 5, "coin": 1e999})",       // a number no double holds
     };
     for (size_t i = 0; i < damaged.size(); ++i) {
         UserDataController::UnloadUserData();
@@ -344,6 +341,42 @@ TEST_F(UserDataControllerTest, DamagedRecordIsKeptAsideAndANewOneStarted) {
               std::string(UserDataController::DAMAGED_PREFIX) + START.ToIso());
 }
 
+TEST_F(UserDataControllerTest, AFieldThatCannotBeReadTakesItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* stored;
+        // The record read from it: the new record's values, with the kept fields changed.
+        void (*expect)(UserInfo&);
+    };
+    const Case cases[] = {
+        {R"({"currentLevel": 6, "coin": "lots", "totalLife": 9})",
+         [](UserInfo& r) { r.currentLevel = 6, r.totalLife = 9; }},
+        {R"({"currentLevel": 99999999999, "coin": 40})", [](UserInfo& r) { r.coin = 40; }},
+        {R"({"currentLevel": 5.0, "coin": 40})", [](UserInfo& r) { r.coin = 40; }},
+        {R"({"coin": 40, "unlockSkin": ["0", 7, "3"]})", [](UserInfo& r) { r.coin = 40, r.unlockSkin = {"0", "3"}; }},
+        {R"({"coin": 40, "spinInfo": {"lastSpinTime": "yesterday", "totalSpinCount": 4}})",
+         [](UserInfo& r) { r.coin = 40, r.spinInfo = UserDataModel::SpinInfo{Engine::DateTime::MinValue(), 4}; }},
+        {R"({"coin": 40, "unlockProgress": {"5": true, "6": 2}})",
+         [](UserInfo& r) { r.coin = 40, r.unlockProgress = {{"6", 2}}; }},
+        {R"({"coin": 40, "dailyRewardInfo": {"dateCreate": "2026-12-01T00:00:00", "collected": [1, "2", 3]}})",
+         [](UserInfo& r) { r.coin = 40, r.dailyRewardInfo = UserDataModel::DailyRewardInfo{DateTime(2026, 12, 1), {1, 3}}; }},
+        {R"({"coin": 40, "lastLevel": 3})", [](UserInfo& r) { r.coin = 40; }},
+    };
+    for (const Case& c : cases) {
+        UserDataController::UnloadUserData();
+        for (const auto& key : Store().Keys(UserDataController::DAMAGED_PREFIX)) Store().Remove(key);
+        StoreRecord(c.stored);
+        UserDataController::LoadUserData();
+        UserInfo expected = UserInfo::CreateNew(START);
+        c.expect(expected);
+        EXPECT_EQ(UserDataController::GetUserInfo(), expected) << c.stored;
+        EXPECT_EQ(Stored(), expected) << c.stored;
+        // The stored text is still kept aside as it was.
+        const auto kept = Store().Keys(UserDataController::DAMAGED_PREFIX);
+        ASSERT_EQ(kept.size(), 1u) << c.stored;
+        EXPECT_EQ(Store().Get(kept[0]), c.stored);
+    }
+}
+
 TEST_F(UserDataControllerTest, AGoodRecordIsNeverReplaced) {
     UserDataController::UpdateCoin(5000);
     UserDataController::UnlockSkin("13");
@@ -357,20 +390,23 @@ TEST_F(UserDataControllerTest, AGoodRecordIsNeverReplaced) {
     EXPECT_TRUE(Store().Keys(UserDataController::DAMAGED_PREFIX).empty());
 }
 
-TEST_F(UserDataControllerTest, AnUnusableStoreLeavesTheFileAloneAndTheGameRunning) {
+TEST_F(UserDataControllerTest, AStoreFileThatIsNotADatabaseIsKeptAsideAndTheGameSavesAfresh) {
     Engine::Storage::CloseMain();
     const auto broken = dir.path() / "broken.db";
     const std::string contents = "definitely not an SQLite file, but perhaps something a player cares about";
     std::ofstream(broken) << contents;
-    try {
-        Engine::Storage::OpenMain(broken);
-    } catch (const Engine::StorageError&) {
-    }
+    Engine::Storage::OpenMain(broken);
     UserDataController::LoadUserData();
     EXPECT_EQ(UserDataController::GetCurrentLevel(), 1);
-    UserDataController::UpdateCoin(100);  // plays on without saving
-    EXPECT_EQ(UserDataController::GetCurrentCoin(), 100);
-    std::ifstream in(broken);
+    UserDataController::UpdateCoin(100);
+    EXPECT_EQ(Stored().coin, 100);
+    // The file is never rewritten: it is renamed, and its contents kept as they were.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("broken.db.damaged-", 0) == 0) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, contents);
 }

@@ -47,25 +47,47 @@ TEST(UserInfoTest, MissingAndNullFieldsReadTheSame) {
     EXPECT_FALSE(fromMissing.dailyRewardInfo);
 }
 
-TEST(UserInfoTest, ProblemsNameTheField) {
+TEST(UserInfoTest, AFieldThatCannotBeReadIsNamedWithItsValueAndTakesItsDefault) {
     struct Case {
         const char* json;
-        const char* field;
+        const char* problem;
     };
-    for (const Case c : {Case{R"({"coin":"many"})", "coin"},
+    for (const Case c : {Case{R"({"coin":"many"})", R"(coin: expected an integer, got string "many")"},
                          Case{R"({"dailyRewardInfo":{"dateCreate":"2026-01-01","collected":[1,"2"]}})",
-                              "dailyRewardInfo.collected[1]"},
-                         Case{R"({"spinInfo":{"lastSpinTime":"soon"}})", "spinInfo.lastSpinTime"},
-                         Case{R"({"unlockProgress":{"5":true}})", "unlockProgress.5"},
-                         Case{R"({"rate":1})", "rate"},
-                         Case{R"({"numberSkinBought":3000000000})", "numberSkinBought"}}) {
-        try {
-            (void)UserInfo::Deserialize(c.json);
-            ADD_FAILURE() << "accepted " << c.json;
-        } catch (const RecordError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.field, 0), 0u) << e.what();
-        }
+                              R"(dailyRewardInfo.collected[1]: expected an integer, got string "2")"},
+                         Case{R"({"spinInfo":{"lastSpinTime":"soon"}})", R"(spinInfo.lastSpinTime: not a date-time: "soon")"},
+                         Case{R"({"unlockProgress":{"5":true}})", "unlockProgress.5: expected an integer, got boolean true"},
+                         Case{R"({"rate":1})", "rate: expected true or false, got number 1"},
+                         Case{R"({"currentLevel":5.0})", "currentLevel: expected an integer, got number 5.0"},
+                         Case{R"({"numberSkinBought":3000000000})", "numberSkinBought: number out of range: 3000000000"}}) {
+        std::vector<std::string> problems;
+        // Another field beside the bad one shows that the rest of the record is read.
+        std::string json = c.json;
+        json.insert(1, R"("totalLife":8,)");
+        const UserInfo info = UserInfo::Deserialize(json, &problems);
+        EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.json;
+        EXPECT_EQ(info.totalLife, 8) << c.json;
     }
+    // Only what is not a record at all cannot be read.
     EXPECT_THROW((void)UserInfo::Deserialize("{\"coin\": 1"), RecordError);
     EXPECT_THROW((void)UserInfo::Deserialize("42"), RecordError);
+}
+
+TEST(UserInfoTest, TextThatIsNoRecordIsARecordErrorNeverACrash) {
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    for (const std::string& text : {std::string(R"({"currentLevel":5,"coin":1e999})"), deep,
+                                    "{\"x\":" + deep + "}", std::string("{\"coin\":\"\xff\"}"),
+                                    std::string(R"({"coin":-1e999})")}) {
+        try {
+            (void)UserInfo::Deserialize(text);
+            ADD_FAILURE() << "read " << text.substr(0, 40);
+        } catch (const RecordError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("not valid JSON: ", 0), 0u) << e.what();
+        }
+    }
+    // Nesting the record's own fields need, and a newer build's, is fine.
+    std::vector<std::string> problems;
+    const UserInfo info = UserInfo::Deserialize(R"({"coin":4,"season":{"a":[[{"b":[1]}]]}})", &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(info.coin, 4);
 }
