@@ -9,6 +9,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/level_play/config.h"
+#include "game/player_data/record_salvage.h"
 #include "game/player_data/save_notices.h"
 
 namespace UserDataModel {
@@ -69,13 +70,20 @@ void TellNotSaved() {
     SaveNotices::Post({SaveNotices::NOT_SAVED_TITLE, SaveNotices::NOT_SAVED_TEXT});
 }
 
-// A damaged store file was replaced by a fresh store at open: the player hears whether their record came
-// through.
-void TellAboutStoreRecovery() {
+// A damaged store file was replaced by a fresh store at open: when the database could not give the record
+// back, its text is looked for in the kept file's bytes; the player hears whether their record came through.
+void RecoverFromDamagedStore(KeyValueStore& store) {
     const auto recovery = Engine::Storage::TakeRecovery();
     if (!recovery) return;
     const auto& keys = recovery->salvagedKeys;
-    const bool recordKept = std::find(keys.begin(), keys.end(), UserDataController::STORE_KEY) != keys.end();
+    bool recordKept = std::find(keys.begin(), keys.end(), UserDataController::STORE_KEY) != keys.end();
+    if (!recordKept) {
+        if (const auto text = RecordSalvage::FromRawFile(recovery->keptAside)) {
+            spdlog::warn("the player record was found in the bytes of '{}'", recovery->keptAside.string());
+            store.Set(UserDataController::STORE_KEY, *text);
+            recordKept = true;
+        }
+    }
     spdlog::warn("the save store was damaged and is kept as '{}'; the player record {}", recovery->keptAside.string(),
                  recordKept ? "was read back from it" : "could not be read back from it");
     if (recordKept) {
@@ -97,7 +105,7 @@ void UserDataController::LoadUserData() {
     const auto now = Engine::Clock::Now();
     try {
         KeyValueStore& store = Engine::Storage::Main();
-        TellAboutStoreRecovery();
+        RecoverFromDamagedStore(store);
         const std::optional<std::string> stored = store.Get(STORE_KEY);
         s.storeUnavailable = false;
         if (store.IsReadOnly()) TellNotSaved();

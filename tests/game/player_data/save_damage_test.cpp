@@ -119,8 +119,12 @@ const DamageCase DAMAGE_CASES[] = {
     {"not a database",
      [](const fs::path& d) { WriteFile(d / "save.db", "These are my notes, not a save store at all.\n"); },
      1, 0, false, SaveNotices::STORE_LOST_TEXT, true, false},
-    // Page 2 holds the record table: the record is lost with it, the settings on their own page are not.
+    // Page 2 holds the record table: its header is gone, so the database cannot give the record back, but the
+    // record's text at the end of the page is intact and is found in the kept file's bytes.
     {"one bad page", [](const fs::path& d) { OverwriteFrom(d / "save.db", 4104, 200); },
+     7, 250, true, SaveNotices::STORE_RECOVERED_TEXT, true, false},
+    // The whole of page 2, record text and all: lost; the settings on their own page are not.
+    {"one page wiped", [](const fs::path& d) { OverwriteFrom(d / "save.db", 4096, 4096); },
      1, 0, true, SaveNotices::STORE_LOST_TEXT, true, false},
     // Cut inside the third page: the record on page 2 is still there, the settings page is gone.
     {"truncated file", [](const fs::path& d) { fs::resize_file(d / "save.db", 9000); },
