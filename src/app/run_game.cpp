@@ -128,8 +128,7 @@ int RunGame(const AppOptions& options) {
         std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()
                   << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;
     }
-    Engine::SceneManager::Shutdown();
-    Engine::Tweens::KillAll();
+    Engine::Application::Shutdown();
     Engine::Ads::Shutdown();
     Engine::Graphics::Shutdown();
     Engine::Storage::CloseMain();

@@ -165,12 +165,17 @@ void Application::Quit(int exitCode) {
 bool Application::QuitRequested() { return S().quit; }
 int Application::ExitCode() { return S().exitCode; }
 
-void Application::ResetForTests() {
+void Application::Shutdown() {
     SceneManager::Shutdown();
     Tweens::KillAll();
-    Input::ResetForTests();
+    // Tasks still waiting (a countdown, a sound waiting for its clip) hold their frames until dropped here.
     Scheduler::Clear();
     Routines::Clear();
+}
+
+void Application::ResetForTests() {
+    Shutdown();
+    Input::ResetForTests();
     MainThread::Drain();
     RunPhase(FramePhase::EndOfFrame);
     Time::Reset();

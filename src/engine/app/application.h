@@ -37,7 +37,10 @@ public:
     static bool QuitRequested();
     static int ExitCode();
 
-    // Tears everything down between tests: scenes, tasks, routines, tweens, time.
+    // Ends the run: destroys every scene object and frees every task still waiting (a popup's countdown, a
+    // sound waiting for its clip), so nothing outlives the game when the process exits.
+    static void Shutdown();
+    // Tears everything down between tests: Shutdown, then input, posted work and time.
     static void ResetForTests();
 
     static constexpr float MAX_DELTA_TIME = 1.0f / 3.0f;
