@@ -28,9 +28,9 @@ const FuzzSupport::ScratchFile& SceneFile() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     spdlog::set_level(spdlog::level::off);
     // Components that save or log reach a data folder of the harness's own, never the player's.
-    const auto dataDir = FuzzSupport::ScratchFolder("data");
-    Engine::Paths::SetDataDir(dataDir);
-    Engine::Storage::OpenMain(dataDir / "save.db");
+    static const FuzzSupport::ScratchFolder dataDir("data");
+    Engine::Paths::SetDataDir(dataDir.path());
+    Engine::Storage::OpenMain(dataDir.path() / "save.db");
     Engine::Application::SetHeadless(true);
     Engine::Graphics::Init(Engine::GraphicsMode::Null());
     Engine::Audio::UseNullBackend();
