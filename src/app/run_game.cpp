@@ -23,7 +23,6 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
-#include "engine/tween/tweens.h"
 
 namespace App {
 namespace {
@@ -158,8 +157,7 @@ int RunGame(const AppOptions& options) {
         std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()
                   << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;
     }
-    Engine::SceneManager::Shutdown();
-    Engine::Tweens::KillAll();
+    Engine::Application::Shutdown();
     Engine::Ads::Shutdown();
     Engine::Graphics::Shutdown();
     Engine::Storage::CloseMain();

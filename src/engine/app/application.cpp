@@ -187,12 +187,17 @@ void Application::Fail(const std::string& reason, int exitCode) {
 }
 const std::string& Application::FailureReason() { return S().failure; }
 
-void Application::ResetForTests() {
+void Application::Shutdown() {
     SceneManager::Shutdown();
     Tweens::KillAll();
-    Input::ResetForTests();
+    // Tasks still waiting (a countdown, a sound waiting for its clip) hold their frames until dropped here.
     Scheduler::Clear();
     Routines::Clear();
+}
+
+void Application::ResetForTests() {
+    Shutdown();
+    Input::ResetForTests();
     MainThread::Drain();
     RunPhase(FramePhase::EndOfFrame);
     Time::Reset();

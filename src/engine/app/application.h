@@ -48,7 +48,10 @@ public:
     static constexpr int STARTUP_FAILURE_EXIT_CODE = 1;
     static constexpr int CONTENT_FAILURE_EXIT_CODE = 2;
 
-    // Tears everything down between tests: scenes, tasks, routines, tweens, time.
+    // Ends the run: destroys every scene object and frees every task still waiting (a popup's countdown, a
+    // sound waiting for its clip), so nothing outlives the game when the process exits.
+    static void Shutdown();
+    // Tears everything down between tests: Shutdown, then input, posted work and time.
     static void ResetForTests();
 
     static constexpr float MAX_DELTA_TIME = 1.0f / 3.0f;

@@ -61,7 +61,7 @@ public:
     void OnlyFields(const json& object, const std::string& entry, const std::vector<const char*>& allowed) const {
         for (const auto& [key, value] : object.items()) {
             if (!key.empty() && key.front() == '_') continue;  // authors' notes
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+            if (std::none_of(allowed.begin(), allowed.end(), [&name = key](const char* a) { return name == a; })) {
                 Fail(entry, key, "unknown field (expected one of " + NameList(allowed) + ")");
             }
         }
