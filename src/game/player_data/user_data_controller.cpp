@@ -98,7 +98,9 @@ void RecoverFromDamagedStore(KeyValueStore& store) {
 void UserDataController::LoadUserData() {
     auto& s = State();
     if (s.loaded && s.unsaved) {
-        // The store is behind the record in memory: reading it back would lose progress. Try to catch up.
+        // The store is behind the record in memory: reading it back would lose progress. Try to catch up;
+        // the menu says so again when that fails too, as the progress of the level just played is at stake.
+        s.toldNotSaved = false;
         SaveData();
         return;
     }

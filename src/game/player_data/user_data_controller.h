@@ -27,7 +27,7 @@ public:
     static void LoadUserData();
     // Writes the whole record under "user_info", trying a second time when the first write fails. When both
     // fail the record stays in memory, the next save tries again, and the player is told (once, until a save
-    // works again).
+    // works again; and again by the menu's reload while the record is still not stored).
     static void SaveData();
 
     // Level progress.

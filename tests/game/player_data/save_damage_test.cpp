@@ -312,8 +312,9 @@ TEST_P(UnwritableDataDirTest, AReadOnlyDataFolderPlaysOnTellsThePlayerAndSavesOn
     UserDataController::UpdateCoin(100);  // a win while nothing can be written
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 350);
     EXPECT_TRUE(TakeNotices().empty());  // told once, not at every save
-    UserDataController::LoadUserData();  // back in the menu: the win is not dropped
+    UserDataController::LoadUserData();  // back in the menu: the win is not dropped, and the player is told again
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 350);
+    EXPECT_EQ(TakeNotices(), (std::vector<SaveNotice>{{SaveNotices::NOT_SAVED_TITLE, SaveNotices::NOT_SAVED_TEXT}}));
     EXPECT_EQ(ReadFile(disk.path() / "save.db"), before);
 
     ASSERT_TRUE(disk.SetReadOnly(false));
@@ -341,6 +342,7 @@ TEST_P(UnwritableDataDirTest, AFullDiskKeepsTheRecordInMemoryTellsThePlayerAndSa
     EXPECT_TRUE(TakeNotices().empty());
     UserDataController::LoadUserData();
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 351);
+    EXPECT_EQ(TakeNotices().size(), 1u);
     EXPECT_EQ(UserInfo::Deserialize(StoredRecord().value()).coin, 250);  // the store holds the last good save
 
     disk.SetFull(false);
