@@ -4,10 +4,10 @@
 
 #include "engine/app/application.h"
 #include "engine/render/graphics.h"
-#include "engine/render/render_demo.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "render_demo.h"
 
 namespace {
 

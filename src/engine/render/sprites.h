@@ -1,5 +1,5 @@
 #pragma once
-// Sprites: the game's images, all procedural. Each named sprite is a draw function over the renderer's
+// Sprites: named procedural images. Each named sprite is a draw function over the renderer's
 // primitives, laid out at 64 units per world unit (y down) and rasterised once, at 4× that, on first use; the
 // texture's shrunk copies then serve every zoom. Modules add their own with Register.
 #include <functional>
@@ -61,7 +61,8 @@ public:
     static Texture Rasterize(Vec2 canvas, int pixelWidth, int pixelHeight, const SpriteDrawFn& draw);
 };
 
-// The built-in library (sprite_library.cpp); called once, before the first lookup.
+// The engine's built-in shapes (sprite_library.cpp: circle, square, rounded_rect); called once, before the
+// first lookup.
 void RegisterBuiltinSprites();
 
 }  // namespace Engine

@@ -107,9 +107,7 @@ TEST(SoftwareRendererTest, TexturesAreTintedAndRotated) {
 }
 
 TEST(SpritesTest, BuiltinLibraryRasterisesEverySpriteOnceAt4x) {
-    for (const char* name : {"circle", "rounded_rect", "spike", "saw", "water_wave", "gate", "key", "coin", "heart",
-                             "magnet", "checkpoint_flag", "ground_tile", "grass_tile", "brick_tile", "cloud", "star",
-                             "sparkle", "dust", "portal", "button_round", "panel"}) {
+    for (const char* name : {"circle", "square", "rounded_rect"}) {
         const Sprite* s = Sprites::Get(name);
         ASSERT_NE(s, nullptr) << name;
         const Texture& t = s->texture();
@@ -167,7 +165,11 @@ protected:
 
 TEST(RendererTest, RepeatingTexturesNeverHandTheBackendCoordinatesPastTheEdge) {
     // GPU drivers reject a whole batch over one coordinate outside 0..1, so repeats are split into quads.
-    const Texture& t = Sprites::Get("laser")->texture();
+    // A 1 × 0.25 strip, the shape of a beam texture.
+    SpriteInfo strip;
+    strip.size = {1, 0.25f};
+    Sprites::Register("test_beam", strip, [](Renderer& r, Vec2 c) { r.FillRect({0, 0, c.x, c.y}, Color::White()); });
+    const Texture& t = Sprites::Get("test_beam")->texture();
     RecordingRenderer r;
     r.BeginFrame(Color::Black());
     r.PushAbsoluteTransform(Affine2D{37.3f, 0, 0, -37.3f, 200, 150}, true);

@@ -1,8 +1,7 @@
 #pragma once
 // RenderDemo: a level-like scene built from the render components alone — sky, hills, tiled ground, water,
 // hazards, gates, pickups, two balls, a laser and a rope, particles, world text — and a HUD drawn as an
-// overlay. The render benchmark draws it, tests check it draws, and it is the quick way to judge the look
-// (twinroll's screenshot option on a scene registered with it).
+// overlay. The render benchmark draws it.
 namespace Engine {
 
 class Scene;

@@ -1,4 +1,4 @@
-#include "engine/render/render_demo.h"
+#include "render_demo.h"
 
 #include <cmath>
 #include <string>
