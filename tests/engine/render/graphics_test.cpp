@@ -116,7 +116,7 @@ TEST_F(ScreenshotTest, NullBackendDrawsNothingAndCostsNothing) {
     Sprites::ClearCache();
     AddScene(BLUE);
     auto* counter = GameObject::Create("Counter")->AddComponent<CountingDrawable>();
-    auto* sprite = GameObject::Create("Coin")->AddComponent<SpriteRenderer>("coin");
+    auto* sprite = GameObject::Create("Disc")->AddComponent<SpriteRenderer>("circle");
     Frames(5);
     EXPECT_FALSE(Graphics::renderer().Draws());
     EXPECT_EQ(counter->draws, 0);
