@@ -1,5 +1,5 @@
 // The level's procedural sprites. Each draws in layout units (64 per world unit, y down) and is rasterised at
-// 4×. Art that levels tint per ball (gates, keys, platforms, particles) is drawn in whites and greys so
+// 4×. Art that levels tint per ball (gates, keys, particles) is drawn in whites and greys so
 // the tint gives the colour; the rest is drawn in full colour. Outlines are dark navy and thick enough to read
 // at phone size.
 #include <cmath>
