@@ -29,8 +29,11 @@ public:
 
     // Requests a load at the end of the current frame; the last request in a frame wins.
     static void LoadScene(const std::string& name);
-    // Loads now (boot and tests). Returns false, logging why, when the scene is unknown or broken; the
-    // current scene then stays.
+    // Loads now (boot and tests). Returns false, logging why, when the scene is unknown or broken. An unknown
+    // name changes nothing: the current scene stays. Broken content (a ContentError) is found only after the
+    // current scene has been taken down: the active scene is then empty, under the new name, and
+    // LastErrorWasContent() is true. The application ends the run on that (exit code 2), as nothing is left
+    // to play.
     static bool LoadSceneNow(const std::string& name);
     static bool HasPendingLoad() { return !PendingName().empty(); }
     static const std::string& PendingName();
