@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/sprites.h"
+#include "game/art/art_palette.h"
 #include "game/art/game_sprites.h"
 
 namespace GameArt {
@@ -14,16 +15,7 @@ using namespace Engine;
 
 namespace {
 
-Color H(uint32_t rgb, float a = 1) {
-    Color c = Color::FromRGBA((rgb << 8) | 0xFF);
-    c.a = a;
-    return c;
-}
-
-const Color INK = H(0x2B2D42);       // outlines
-const float LINE = 2.5f;             // outline width, layout units
-
-Paint VerticalPaint(float top, float bottom, Color a, Color b) { return Paint::Linear({0, top}, {0, bottom}, a, b); }
+const float LINE = 2.5f;  // outline width, layout units
 
 std::vector<Vec2> Star(Vec2 c, float outer, float inner, int points, float rotationDeg = -90) {
     std::vector<Vec2> pts;
@@ -78,7 +70,7 @@ void Pebbles(Renderer& r, Vec2 canvas, const std::vector<Vec3>& stones, Color da
 }
 
 void Ground(Renderer& r, Vec2 c) {
-    r.FillRect({0, 0, c.x, c.y}, VerticalPaint(0, c.y, H(0xB27D48), H(0x96653A)));
+    r.FillRect({0, 0, c.x, c.y}, Vertical(0, c.y, H(0xB27D48), H(0x96653A)));
     Pebbles(r, c, {{10, 14, 3.2f}, {40, 8, 2.4f}, {52, 34, 3.6f}, {22, 44, 2.8f}, {6, 58, 2.2f}, {36, 56, 3.0f}},
             H(0x7A5230), H(0xC79A66));
     for (auto p : std::vector<Vec2>{{28, 24}, {58, 18}, {14, 32}, {46, 48}, {60, 60}, {30, 4}})
@@ -93,12 +85,12 @@ void RegisterLevelSprites() {
     spike.pivot = {0.5f, 0};
     Sprites::Register("spike", spike, [](Renderer& r, Vec2) {
         // A steel spike on a strip of base plate that runs edge to edge, so a tiled row joins up.
-        r.FillRect({0, 50, 64, 14}, VerticalPaint(50, 64, H(0x8D96A8), H(0x5E6678)));
+        r.FillRect({0, 50, 64, 14}, Vertical(50, 64, H(0x8D96A8), H(0x5E6678)));
         r.FillRect({0, 50, 64, 2.5f}, INK);
         r.FillRect({0, 61.5f, 64, 2.5f}, INK);
         std::vector<Vec2> tri{{7, 52}, {32, 5}, {57, 52}};
-        r.FillPolygon({{7, 52}, {32, 5}, {32, 52}}, VerticalPaint(5, 52, H(0xFFFFFF), H(0xD5DBE6)));
-        r.FillPolygon({{32, 5}, {57, 52}, {32, 52}}, VerticalPaint(5, 52, H(0xC3CAD8), H(0x8E97AA)));
+        r.FillPolygon({{7, 52}, {32, 5}, {32, 52}}, Vertical(5, 52, H(0xFFFFFF), H(0xD5DBE6)));
+        r.FillPolygon({{32, 5}, {57, 52}, {32, 52}}, Vertical(5, 52, H(0xC3CAD8), H(0x8E97AA)));
         r.StrokePolygon(tri, LINE, INK);
         r.DrawLine({29, 14}, {20, 40}, 2.2f, H(0xFFFFFF, 0.8f));
     });
@@ -134,13 +126,13 @@ void RegisterLevelSprites() {
     };
     auto pool = [](PoolColors k) {
         return [k](Renderer& r, Vec2 c) {
-            r.FillRect({0, 8, c.x, c.y - 8}, VerticalPaint(8, c.y, H(k.top, 0.82f), H(k.bottom, 0.9f)));
+            r.FillRect({0, 8, c.x, c.y - 8}, Vertical(8, c.y, H(k.top, 0.82f), H(k.bottom, 0.9f)));
             std::vector<Vec2> crest;
             for (int i = 0; i <= 64; ++i) {
                 float x = c.x * float(i) / 64.0f;
                 crest.push_back({x, 9 + std::sin(x / c.x * 2 * PI * 2) * 2.5f});
             }
-            r.FillRect({0, 2, c.x, 18}, VerticalPaint(2, 20, H(k.glow, 0.9f), H(k.top, 0)));
+            r.FillRect({0, 2, c.x, 18}, Vertical(2, 20, H(k.glow, 0.9f), H(k.top, 0)));
             r.DrawPolyline(crest, 3, H(0xFFFFFF, 0.95f));
         };
     };
@@ -159,7 +151,7 @@ void RegisterLevelSprites() {
         std::vector<Vec2> body = surface;
         body.push_back({c.x, c.y});
         body.push_back({0, c.y});
-        r.FillPolygon(body, VerticalPaint(6, c.y, H(0x7FD8FA, 0.9f), H(0x29A3E6, 0.85f)));
+        r.FillPolygon(body, Vertical(6, c.y, H(0x7FD8FA, 0.9f), H(0x29A3E6, 0.85f)));
         r.DrawPolyline(surface, 3.5f, H(0xFFFFFF, 0.95f), LineCap::Butt);
         r.FillEllipse({18, 19}, {6, 1.6f}, H(0xFFFFFF, 0.45f));
         r.FillEllipse({46, 24}, {4, 1.2f}, H(0xFFFFFF, 0.35f));
@@ -173,10 +165,10 @@ void RegisterLevelSprites() {
         float w = c.x, h = c.y;
         auto frame = Arch(5, w - 5, 4, h - 6);
         r.FillShadowPolygon(Arch(7, w - 3, 8, h - 2), 4, H(0x000000, 0.25f));
-        r.FillPolygon(frame, VerticalPaint(4, h, H(0xFFFFFF), H(0xC9CDD6)));
+        r.FillPolygon(frame, Vertical(4, h, H(0xFFFFFF), H(0xC9CDD6)));
         r.StrokePolygon(frame, LINE, INK);
         auto opening = Arch(16, w - 16, 15, h - 6);
-        r.FillPolygon(opening, VerticalPaint(15, h, H(0x3B3F5C), H(0x1F2133)));
+        r.FillPolygon(opening, Vertical(15, h, H(0x3B3F5C), H(0x1F2133)));
         r.StrokePolygon(opening, 2, INK);
         // Stone joints on the frame.
         for (float y : {h * 0.55f, h * 0.75f}) {
@@ -184,9 +176,9 @@ void RegisterLevelSprites() {
             r.DrawLine({w - 15, y}, {w - 6.5f, y}, 1.6f, H(0xA4A9B5), LineCap::Butt);
         }
         r.FillPolygon({{w * 0.5f - 6, 2}, {w * 0.5f + 6, 2}, {w * 0.5f + 4, 15}, {w * 0.5f - 4, 15}},
-                      VerticalPaint(2, 15, H(0xFFFFFF), H(0xD9DCE3)));
+                      Vertical(2, 15, H(0xFFFFFF), H(0xD9DCE3)));
         r.StrokePolygon({{w * 0.5f - 6, 2}, {w * 0.5f + 6, 2}, {w * 0.5f + 4, 15}, {w * 0.5f - 4, 15}}, 2, INK);
-        r.FillRoundedRect({1, h - 9, w - 2, 8}, 3, VerticalPaint(h - 9, h, H(0xE3E6EC), H(0xA8AEBB)));
+        r.FillRoundedRect({1, h - 9, w - 2, 8}, 3, Vertical(h - 9, h, H(0xE3E6EC), H(0xA8AEBB)));
         r.StrokeRoundedRect({1, h - 9, w - 2, 8}, 3, 2, INK);
         Shine(r, {20, h * 0.45f}, {2.5f, 14}, 0.55f, 0);
     });
@@ -196,7 +188,7 @@ void RegisterLevelSprites() {
     Sprites::Register("key", key, [](Renderer& r, Vec2) {
         std::vector<Vec2> body{{24, 12}, {58, 12}, {58, 19}, {56, 19}, {56, 26}, {50, 26}, {50, 19}, {46, 19},
                                {46, 28}, {40, 28}, {40, 19}, {24, 19}};
-        Paint metal = VerticalPaint(4, 28, H(0xFFFFFF), H(0xCFCFD6));
+        Paint metal = Vertical(4, 28, H(0xFFFFFF), H(0xCFCFD6));
         r.FillPolygon(body, metal);
         r.StrokePolygon(body, 2.2f, INK);
         r.StrokeCircle({15, 16}, 9.5f, 9.5f, INK);
@@ -251,8 +243,8 @@ void RegisterLevelSprites() {
 
     Sprites::Register("box_wood", [](Renderer& r, Vec2 c) {
         Rect o{2, 2, c.x - 4, c.y - 4};
-        r.FillRoundedRect(o, 5, VerticalPaint(2, c.y, H(0xE0A060), H(0xB8763A)));
-        r.FillRoundedRect({9, 9, c.x - 18, c.y - 18}, 2, VerticalPaint(9, c.y - 9, H(0xC98A4C), H(0xA9692F)));
+        r.FillRoundedRect(o, 5, Vertical(2, c.y, H(0xE0A060), H(0xB8763A)));
+        r.FillRoundedRect({9, 9, c.x - 18, c.y - 18}, 2, Vertical(9, c.y - 9, H(0xC98A4C), H(0xA9692F)));
         for (float y : {24.0f, 38.0f}) r.DrawLine({9, y}, {c.x - 9, y}, 1.5f, H(0x8A5424), LineCap::Butt);
         r.DrawLine({12, c.y - 12}, {c.x - 12, 12}, 7, H(0x8A5424), LineCap::Butt);
         r.DrawLine({12, c.y - 12}, {c.x - 12, 12}, 4.5f, H(0xE6AE72), LineCap::Butt);
@@ -268,7 +260,7 @@ void RegisterLevelSprites() {
     Sprites::Register("platform", platform, [](Renderer& r, Vec2 c) {
         Rect o{1.5f, 2, c.x - 3, c.y - 4};
         r.FillRoundedRect({3, 6, c.x - 4, c.y - 6}, 8, H(0x000000, 0.22f));
-        r.FillRoundedRect(o, 8, VerticalPaint(2, c.y - 2, H(0xFFD27A), H(0xE08E2B)));
+        r.FillRoundedRect(o, 8, Vertical(2, c.y - 2, H(0xFFD27A), H(0xE08E2B)));
         r.FillRect({10, 6, c.x - 20, 3}, H(0xFFFFFF, 0.45f));
         r.StrokeRoundedRect(o, 8, LINE, INK);
         for (float x : {10.0f, c.x - 10}) {
@@ -285,7 +277,7 @@ void RegisterLevelSprites() {
         r.FillCircle(m, 21.5f, Paint::Radial(m + Vec2{-5, -6}, 28, H(0xFFF0A0), H(0xF5B400)));
         r.StrokeCircle(m, 21.5f, 2, H(0xC77C00));
         auto star = Star(m + Vec2{0, 0.5f}, 12, 5.2f, 5);
-        r.FillPolygon(star, VerticalPaint(18, 46, H(0xFFFBE0), H(0xFFD54A)));
+        r.FillPolygon(star, Vertical(18, 46, H(0xFFFBE0), H(0xFFD54A)));
         r.StrokePolygon(star, 1.8f, H(0xC77C00));
         Shine(r, m + Vec2{-12, -14}, {9, 4.5f}, 0.85f, -40);
     });
@@ -307,8 +299,8 @@ void RegisterLevelSprites() {
         r.StrokeArc(m, rad, 0, 180, w, H(0xE53935), LineCap::Butt);
         r.FillRect({m.x - rad - w * 0.5f, 16, w, m.y - 16 + 0.5f}, H(0xE53935));
         r.FillRect({m.x + rad - w * 0.5f, 16, w, m.y - 16 + 0.5f}, H(0xE53935));
-        r.FillRect({m.x - rad - w * 0.5f, 8.5f, w, 8}, VerticalPaint(8, 16, H(0xFFFFFF), H(0xC5CAD3)));
-        r.FillRect({m.x + rad - w * 0.5f, 8.5f, w, 8}, VerticalPaint(8, 16, H(0xFFFFFF), H(0xC5CAD3)));
+        r.FillRect({m.x - rad - w * 0.5f, 8.5f, w, 8}, Vertical(8, 16, H(0xFFFFFF), H(0xC5CAD3)));
+        r.FillRect({m.x + rad - w * 0.5f, 8.5f, w, 8}, Vertical(8, 16, H(0xFFFFFF), H(0xC5CAD3)));
         r.DrawLine({m.x - rad - w * 0.5f, 16.5f}, {m.x - rad + w * 0.5f, 16.5f}, 1.6f, INK, LineCap::Butt);
         r.DrawLine({m.x + rad - w * 0.5f, 16.5f}, {m.x + rad + w * 0.5f, 16.5f}, 1.6f, INK, LineCap::Butt);
         r.StrokeArc(m, rad + 4, 20, 160, 2.5f, H(0xFF8A80), LineCap::Round);
@@ -359,7 +351,7 @@ void RegisterLevelSprites() {
     SpriteInfo confetti;
     confetti.size = {1, 0.6f};
     Sprites::Register("confetti", confetti, [](Renderer& r, Vec2 c) {
-        r.FillRoundedRect({2, 2, c.x - 4, c.y - 4}, 5, VerticalPaint(2, c.y, H(0xFFFFFF), H(0xDADAE2)));
+        r.FillRoundedRect({2, 2, c.x - 4, c.y - 4}, 5, Vertical(2, c.y, H(0xFFFFFF), H(0xDADAE2)));
         r.DrawLine({8, c.y * 0.5f}, {c.x - 8, c.y * 0.5f}, 2, H(0xFFFFFF, 0.7f));
     });
 
@@ -384,7 +376,7 @@ void RegisterLevelSprites() {
     SpriteInfo rope;
     rope.size = {1, 0.25f};
     Sprites::Register("rope", rope, [](Renderer& r, Vec2 c) {
-        r.FillRect({0, 1.5f, c.x, c.y - 3}, VerticalPaint(0, c.y, H(0xE3C08A), H(0xB08850)));
+        r.FillRect({0, 1.5f, c.x, c.y - 3}, Vertical(0, c.y, H(0xE3C08A), H(0xB08850)));
         for (float x = -16; x < c.x + 16; x += 8) {
             r.FillPolygon({{x, 1.5f}, {x + 4, 1.5f}, {x + 10, c.y - 1.5f}, {x + 6, c.y - 1.5f}}, H(0x8E6A38, 0.85f));
         }
@@ -403,8 +395,8 @@ void RegisterLevelSprites() {
             // Two scallops per tile, matching at the edges.
             band.push_back({x, 17 + 4 * std::fabs(std::sin(x / c.x * 2 * PI))});
         }
-        r.FillRect({0, 0, c.x, 26}, VerticalPaint(14, 26, H(0x000000, 0.18f), H(0x000000, 0)));
-        r.FillPolygon(band, VerticalPaint(0, 22, H(0x8BE05A), H(0x4CAF50)));
+        r.FillRect({0, 0, c.x, 26}, Vertical(14, 26, H(0x000000, 0.18f), H(0x000000, 0)));
+        r.FillPolygon(band, Vertical(0, 22, H(0x8BE05A), H(0x4CAF50)));
         std::vector<Vec2> edge(band.begin() + 2, band.end());
         r.DrawPolyline(edge, 2.2f, H(0x2E7D32), LineCap::Butt);
         r.FillRect({0, 0, c.x, 3}, H(0xB8F28C));
@@ -415,7 +407,7 @@ void RegisterLevelSprites() {
         r.FillRect({0, 0, c.x, c.y}, H(0x8C6F62));
         auto brick = [&](float x, float y, float w) {
             Rect b{x + 1.5f, y + 1.5f, w - 3, 29};
-            r.FillRoundedRect(b, 3, VerticalPaint(y, y + 32, H(0xE07A55), H(0xB54A2C)));
+            r.FillRoundedRect(b, 3, Vertical(y, y + 32, H(0xE07A55), H(0xB54A2C)));
             r.FillRect({b.x + 3, b.y + 2, b.width - 6, 2.5f}, H(0xFFFFFF, 0.28f));
             r.StrokeRoundedRect(b, 3, 1.5f, H(0x6E2A18));
         };
@@ -427,7 +419,7 @@ void RegisterLevelSprites() {
     });
 
     Sprites::Register("ice_tile", [](Renderer& r, Vec2 c) {
-        r.FillRect({0, 0, c.x, c.y}, VerticalPaint(0, c.y, H(0xDFF7FF), H(0x9ADDF5)));
+        r.FillRect({0, 0, c.x, c.y}, Vertical(0, c.y, H(0xDFF7FF), H(0x9ADDF5)));
         r.FillRect({0, 0, c.x, 4}, H(0xFFFFFF));
         r.DrawLine({10, 18}, {22, 10}, 2, H(0xFFFFFF, 0.85f));
         r.DrawLine({38, 44}, {54, 34}, 2, H(0xFFFFFF, 0.7f));
@@ -461,7 +453,7 @@ void RegisterLevelSprites() {
             float y = c.y - std::pow(std::sin(t * PI), 0.8f) * (c.y - 8);
             shape.push_back({t * c.x, y});
         }
-        r.FillPolygon(shape, VerticalPaint(8, c.y, H(0x9BE27A), H(0x5DBB63)));
+        r.FillPolygon(shape, Vertical(8, c.y, H(0x9BE27A), H(0x5DBB63)));
         std::vector<Vec2> top(shape.begin() + 6, shape.end() - 6);
         r.DrawPolyline(top, 3, H(0xC7F5A8, 0.8f));
     });
@@ -477,7 +469,7 @@ void RegisterLevelSprites() {
             r.FillRoundedRect({12 - grow, 40 - grow, 72 + grow * 2, 22 + grow * 2}, 10, p);
         };
         blobs(LINE, INK);
-        blobs(0, VerticalPaint(8, c.y, H(0x66D16A), H(0x2E8B3E)));
+        blobs(0, Vertical(8, c.y, H(0x66D16A), H(0x2E8B3E)));
         Shine(r, {44, 20}, {8, 4}, 0.6f);
         Shine(r, {24, 32}, {5, 3}, 0.45f);
     });

@@ -6,6 +6,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprites.h"
+#include "game/art/art_palette.h"
 #include "game/art/game_sprites.h"
 
 namespace GameArt {
@@ -13,17 +14,6 @@ namespace GameArt {
 using namespace Engine;
 
 namespace {
-
-Color H(uint32_t rgb, float a = 1) {
-    Color c = Color::FromRGBA((rgb << 8) | 0xFF);
-    c.a = a;
-    return c;
-}
-
-const Color INK = H(0x2B2D42);
-const Color WHITE = H(0xFFFFFF);
-
-Paint Vertical(float top, float bottom, Color a, Color b) { return Paint::Linear({0, top}, {0, bottom}, a, b); }
 
 void Add(const char* name, SpriteInfo info, SpriteDrawFn draw) {
     if (!Sprites::Has(name)) Sprites::Register(name, info, std::move(draw));
