@@ -26,7 +26,7 @@
 #include "engine/services/json_lines_analytics.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/settings.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/script/script_run.h"
 #include "support/engine_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/json_parse.h"
 #include "fuzz_support.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 
 using GamePlay::Config;
 

@@ -7,7 +7,7 @@
 #include "game/audio/simple_audio.h"
 #include "game/level_objects/gate_sound.h"
 #include "game/level_objects/key_collector.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/game_play_controller.h"
 
 namespace GamePlay::Door {

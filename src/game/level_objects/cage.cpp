@@ -8,7 +8,7 @@
 #include "game/level_objects/hud_point.h"
 #include "game/level_objects/key_collector.h"
 #include "game/level_objects/skin_figures.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/game_play_controller.h"
 #include "game/level_play/tag_manager.h"
 

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/game_object.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 
 namespace GamePlay {
 

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "game/audio/simple_audio.h"
 #include "game/level_objects/pickup_support.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/services/ad_placement.h"
 #include "game/services/net_work_helper.h"
 

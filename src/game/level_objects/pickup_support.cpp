@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/game_play_controller.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/ui/life_controller.h"

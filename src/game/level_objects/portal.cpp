@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/audio/simple_audio.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 
 namespace GamePlay {
 

@@ -10,7 +10,7 @@
 #include "game/audio/simple_audio.h"
 #include "game/level_objects/pickup_support.h"
 #include "game/level_objects/skin_figures.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/game_play_controller.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/services/ad_placement.h"

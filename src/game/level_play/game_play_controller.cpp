@@ -22,7 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/sound_game_play_controller.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/level_play/move_camera.h"
 #include "game/level_play/tag_manager.h"

@@ -8,7 +8,7 @@
 
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/player_data/record_salvage.h"
 #include "game/player_data/save_notices.h"
 

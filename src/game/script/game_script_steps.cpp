@@ -11,7 +11,7 @@
 #include "engine/script/script_controls.h"
 #include "engine/script/script_steps.h"
 #include "engine/script/script_target.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/player_data/user_data_controller.h"
 
 namespace GamePlay {

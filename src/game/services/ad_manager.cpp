@@ -2,7 +2,7 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/time/clock.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/services/ad_network_client.h"
 

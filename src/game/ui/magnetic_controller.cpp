@@ -11,7 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/player_data/user_data_controller.h"
 
 namespace UIController {

@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/sound_menu_controller.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/skin_data.h"
 #include "game/player_data/user_data_controller.h"

@@ -7,7 +7,7 @@
 
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "support/temp_dir.h"
 
 using Engine::Clock;

@@ -6,7 +6,7 @@
 
 #include "engine/async/routines.h"
 #include "engine/content/prefab.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/ui/coin_controller.h"
 #include "game/ui/life_controller.h"
 #include "game/ui/magnetic_controller.h"

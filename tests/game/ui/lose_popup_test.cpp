@@ -13,8 +13,8 @@
 #include "game/ui/notification_in_game.h"
 #include "game/audio/bgm_audio.h"
 #include "game/audio/sound_game_play_controller.h"
-#include "game/level_play/character_controller.h"
-#include "game/level_play/config.h"
+#include "game/characters/character_controller.h"
+#include "game/config/config.h"
 #include "pause_lose_fixture.h"
 
 namespace UITest {

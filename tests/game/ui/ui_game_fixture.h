@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/ui/base_popup.h"
 #include "game/ui/popup_controller.h"

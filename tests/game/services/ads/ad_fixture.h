@@ -12,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/services/ad_manager.h"
 #include "game/services/ad_network_client.h"

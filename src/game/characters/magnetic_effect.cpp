@@ -1,6 +1,6 @@
-#include "game/level_play/magnetic_effect.h"
+#include "game/characters/magnetic_effect.h"
 
-#include "game/level_play/character_magnetic.h"
+#include "game/characters/character_magnetic.h"
 
 namespace GamePlay::Characters {
 

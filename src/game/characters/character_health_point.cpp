@@ -1,4 +1,4 @@
-#include "game/level_play/character_health_point.h"
+#include "game/characters/character_health_point.h"
 
 #include <spdlog/spdlog.h>
 
@@ -7,8 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "game/audio/simple_audio.h"
-#include "game/level_play/character_animation.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_animation.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/check_point.h"
 #include "game/level_play/game_play_controller.h"
 

@@ -1,7 +1,7 @@
-#include "game/level_play/character_magnetic.h"
+#include "game/characters/character_magnetic.h"
 
 #include "engine/core/game_object.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 
 namespace GamePlay::Characters {
 

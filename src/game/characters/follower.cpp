@@ -1,7 +1,7 @@
-#include "game/level_play/follower.h"
+#include "game/characters/follower.h"
 
 #include "engine/core/game_object.h"
-#include "game/level_play/character_movement.h"
+#include "game/characters/character_movement.h"
 
 namespace GamePlay::Characters {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/skeleton/animation_state.h"
-#include "game/level_play/follower.h"
+#include "game/characters/follower.h"
 #include "game/level_play/ball_world.h"
 
 namespace BallTest {

@@ -1,4 +1,4 @@
-#include "game/level_play/character_animation.h"
+#include "game/characters/character_animation.h"
 
 #include <spdlog/spdlog.h>
 
@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 #include "game/level_play/tag_manager.h"
 #include "game/player_data/user_data_controller.h"
 

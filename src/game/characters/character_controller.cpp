@@ -1,11 +1,11 @@
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 
 #include "engine/core/game_object.h"
-#include "game/level_play/character_animation.h"
-#include "game/level_play/character_health_point.h"
-#include "game/level_play/character_magnetic.h"
-#include "game/level_play/character_movement.h"
-#include "game/level_play/character_selected.h"
+#include "game/characters/character_animation.h"
+#include "game/characters/character_health_point.h"
+#include "game/characters/character_magnetic.h"
+#include "game/characters/character_movement.h"
+#include "game/characters/character_selected.h"
 #include "game/level_play/check_point.h"
 
 namespace GamePlay::Characters {

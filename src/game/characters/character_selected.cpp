@@ -1,8 +1,8 @@
-#include "game/level_play/character_selected.h"
+#include "game/characters/character_selected.h"
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
-#include "game/level_play/character_controller.h"
+#include "game/characters/character_controller.h"
 
 namespace GamePlay::Characters {
 

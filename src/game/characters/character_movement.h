@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/layer_mask.h"
-#include "game/level_play/move_direction.h"
+#include "game/characters/move_direction.h"
 
 namespace Engine {
 class CircleCollider2D;

@@ -1,4 +1,4 @@
-#include "game/level_play/config.h"
+#include "game/config/config.h"
 
 #include <charconv>
 #include <cmath>

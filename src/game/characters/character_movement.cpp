@@ -1,4 +1,4 @@
-#include "game/level_play/character_movement.h"
+#include "game/characters/character_movement.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "game/audio/simple_audio.h"
-#include "game/level_play/character_controller.h"
-#include "game/level_play/config.h"
+#include "game/characters/character_controller.h"
+#include "game/config/config.h"
 
 namespace GamePlay::Characters {
 
