@@ -51,6 +51,21 @@ void EnsureLoaded() {
     }
 }
 
+const SoundDefinition* FindKit(const std::string& name) {
+    auto it = L().entries.find(name);
+    return it != L().entries.end() ? it->second.definition.get() : nullptr;
+}
+
+bool IsKit(const Entry& e) { return e.definition && e.definition->kit; }
+
+// A tune's drum kits may be defined in any sound file, so they are looked up once all are read, and again
+// before rendering (for definitions added one file at a time).
+void Render(Entry& e) {
+    if (e.clip || !e.definition) return;
+    if (e.definition->music) e.definition->UseKits(FindKit);
+    e.clip = e.definition->Render();
+}
+
 }  // namespace
 
 void AudioClips::AddDefinitions(const nlohmann::json& doc, const std::string& fileLabel) {
@@ -100,6 +115,9 @@ void AudioClips::LoadFolder(const std::filesystem::path& folder) {
     }
     std::sort(files.begin(), files.end());
     for (auto& f : files) LoadFile(f);
+    for (auto& [name, e] : L().entries) {
+        if (e.definition && e.definition->music) e.definition->UseKits(FindKit);
+    }
     L().loaded = true;
 }
 
@@ -111,19 +129,26 @@ std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
         return nullptr;
     }
     Entry& e = it->second;
-    if (!e.clip && e.definition) e.clip = e.definition->Render();
+    if (IsKit(e)) {
+        if (L().reportedMissing.insert(name).second) spdlog::warn("'{}' is a drum kit, not a sound clip", name);
+        return nullptr;
+    }
+    Render(e);
     return e.clip;
 }
 
 bool AudioClips::Has(const std::string& name) {
     EnsureLoaded();
-    return L().entries.count(name) > 0;
+    auto it = L().entries.find(name);
+    return it != L().entries.end() && !IsKit(it->second);
 }
 
 std::vector<std::string> AudioClips::Names() {
     EnsureLoaded();
     std::vector<std::string> out;
-    for (auto& [name, e] : L().entries) out.push_back(name);
+    for (auto& [name, e] : L().entries) {
+        if (!IsKit(e)) out.push_back(name);
+    }
     return out;
 }
 
@@ -137,7 +162,7 @@ void AudioClips::Add(std::shared_ptr<AudioClip> clip) {
 void AudioClips::Preload() {
     EnsureLoaded();
     for (auto& [name, e] : L().entries) {
-        if (!e.clip && e.definition) e.clip = e.definition->Render();
+        if (!IsKit(e)) Render(e);
     }
 }
 

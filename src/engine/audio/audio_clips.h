@@ -3,7 +3,8 @@
 // checked on first use (a broken one raises ContentError naming file, clip and field); each clip is
 // synthesized the first time it is asked for and then shared.
 //
-// A sounds file is an object of clips by name: { "jump": {...}, "landing": {...} } (see SoundDefinition).
+// A sounds file is an object of clips by name: { "jump": {...}, "landing": {...} } (see SoundDefinition); a
+// drum kit is defined among them, but is not a clip (Get, Has and Names leave it out).
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -23,7 +24,8 @@ public:
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
 
-    // Reads every *.json of folder (default: content/sounds). Names must be unique across the files.
+    // Reads every *.json of folder (default: content/sounds), then finds the tunes' drum kits. Names must be
+    // unique across the files.
     static void LoadFolder(const std::filesystem::path& folder);
     static void LoadFile(const std::filesystem::path& file);
     // Definitions from a document already in memory; fileLabel names it in errors.

@@ -104,18 +104,14 @@ private:
     const std::string& _clip;
 };
 
-Def::Wave ParseWave(const Checker& c, const std::string& text, const std::string& field, bool* drums) {
+Def::Wave ParseWave(const Checker& c, const std::string& text, const std::string& field) {
     if (text == "sine") return Def::Wave::Sine;
     if (text == "square") return Def::Wave::Square;
     if (text == "triangle") return Def::Wave::Triangle;
     if (text == "saw") return Def::Wave::Saw;
     if (text == "noise") return Def::Wave::Noise;
-    if (drums && text == "drums") {
-        *drums = true;
-        return Def::Wave::Noise;
-    }
     c.Fail(field, "unknown wave '" + text + "' (expected sine, square, triangle, saw, noise" +
-                      std::string(drums ? ", drums)" : ")"));
+                      std::string(text == "drums" ? "; a drum track names its kit instead: \"kit\": \"<name>\")" : ")"));
 }
 
 // The fields an effect layer and a tune's track share: the voice.
@@ -140,7 +136,7 @@ Def::Layer ParseLayer(const Checker& c, const json& obj, const std::string& p, f
                {"wave", "start", "duration", "freq", "sweep", "sweepTime", "attack", "decay", "sustain", "release",
                 "volume", "duty", "vibrato", "tremolo", "lowpass", "highpass", "pan", "detune", "repeat"});
     Def::Layer l;
-    l.wave = ParseWave(c, c.String(obj, p, "wave"), p + "wave", nullptr);
+    l.wave = ParseWave(c, c.String(obj, p, "wave"), p + "wave");
     ParseVoice(c, obj, p, l);
     l.start = c.Number(obj, p, "start", 0, 0, Def::MAX_LENGTH);
     if (obj.contains("duration")) {
@@ -241,10 +237,11 @@ void ParsePattern(const Checker& c, const json& value, const std::string& field,
             std::string part;
             while (std::getline(parts, part, '+')) {
                 if (t.drums) {
-                    if (part.size() != 1 || std::string("ksho").find(part[0]) == std::string::npos) {
-                        c.Fail(f, where + "unknown drum '" + part + "' (expected k, s, h or o)");
-                    }
-                    step.hits += part;
+                    // The kit is checked once every sound file is read (UseKits): it may live in another file.
+                    if (part.empty()) c.Fail(f, where + "empty drum hit");
+                    step.hits.push_back(part);
+                    step.field = f;
+                    step.where = where;
                 } else {
                     float freq = 0;
                     if (!ParseNote(part, freq)) c.Fail(f, where + "'" + part + "' is not a note like C4, F#3 or Bb2");
@@ -449,75 +446,39 @@ float LayerEnd(const Def::Layer& l) {
     return static_cast<float>(l.start + (l.repeatCount - 1) * l.repeatInterval + env.Length());
 }
 
-// The built-in drum kit of the tunes.
-std::vector<Def::Layer> DrumLayers(char hit) {
-    std::vector<Def::Layer> out;
-    Def::Layer a;
-    switch (hit) {
-        case 'k':
-            a.wave = Def::Wave::Sine;
-            a.freqStart = 150;
-            a.freqEnd = 45;
-            a.sweepTime = 0.09f;
-            a.duration = 0.03f;
-            a.attack = 0.001f;
-            a.sustain = 1;
-            a.release = 0.26f;
-            a.volume = 1.0f;
-            out.push_back(a);
-            a = {};
-            a.wave = Def::Wave::Noise;
-            a.hasFreq = false;
-            a.duration = 0.003f;
-            a.attack = 0.001f;
-            a.release = 0.012f;
-            a.lowpassStart = a.lowpassEnd = 2500;
-            a.volume = 0.35f;
-            out.push_back(a);
-            break;
-        case 's':
-            a.wave = Def::Wave::Noise;
-            a.hasFreq = false;
-            a.duration = 0.02f;
-            a.attack = 0.001f;
-            a.release = 0.15f;
-            a.highpass = 1200;
-            a.lowpassStart = a.lowpassEnd = 8000;
-            a.volume = 0.55f;
-            out.push_back(a);
-            a = {};
-            a.wave = Def::Wave::Triangle;
-            a.freqStart = 200;
-            a.freqEnd = 160;
-            a.duration = 0.01f;
-            a.attack = 0.001f;
-            a.release = 0.09f;
-            a.volume = 0.45f;
-            out.push_back(a);
-            break;
-        case 'h':
-        case 'o':
-            a.wave = Def::Wave::Noise;
-            a.hasFreq = false;
-            a.duration = hit == 'h' ? 0.004f : 0.03f;
-            a.attack = 0.001f;
-            a.release = hit == 'h' ? 0.04f : 0.2f;
-            a.highpass = 7000;
-            a.volume = hit == 'h' ? 0.22f : 0.2f;
-            out.push_back(a);
-            break;
-        default:
-            break;
-    }
-    return out;
-}
-
 void Normalize(std::vector<float>& samples, float peak) {
     float max = 0;
     for (float s : samples) max = std::max(max, std::fabs(s));
     if (max < 1e-6f) return;
     const float scale = peak / max;
     for (float& s : samples) s *= scale;
+}
+
+// A drum kit: hit names to lists of layers.
+void ParseKit(const Checker& c, const json& value, Def& d) {
+    c.OnlyKeys(value, "", {"type", "hits"});
+    if (!value.contains("hits")) c.Fail("hits", "is required");
+    const json& hits = value["hits"];
+    if (!hits.is_object() || hits.empty()) c.Fail("hits", "expected an object of hits by name, got " + hits.dump());
+    for (auto it = hits.begin(); it != hits.end(); ++it) {
+        const std::string& hit = it.key();
+        const std::string p = "hits." + hit;
+        if (hit.empty() || hit == "." || hit == "-" ||
+            hit.find_first_of("+ \t\r\n") != std::string::npos) {
+            c.Fail(p, "a hit's name is written in patterns, so it cannot be empty, '.', '-' or hold '+' or spaces");
+        }
+        const json& layers = it.value();
+        if (!layers.is_array() || layers.empty()) c.Fail(p, "expected a non-empty list of layers, got " + layers.dump());
+        std::vector<Def::Layer> parsed;
+        for (size_t i = 0; i < layers.size(); ++i) {
+            const std::string lp = p + "[" + std::to_string(i) + "].";
+            if (layers[i].is_object() && layers[i].contains("pan")) {
+                c.Fail(lp + "pan", "a hit takes the pan of the drum track that plays it");
+            }
+            parsed.push_back(ParseLayer(c, layers[i], lp, 0));
+        }
+        d.hits[hit] = std::move(parsed);
+    }
 }
 
 }  // namespace
@@ -529,8 +490,15 @@ SoundDefinition SoundDefinition::Parse(const json& value, const std::string& nam
     d.name = name;
     d.file = file;
     std::string type = value.contains("type") ? c.String(value, "", "type") : "effect";
-    if (type != "effect" && type != "music") c.Fail("type", "unknown type '" + type + "' (expected effect or music)");
+    if (type != "effect" && type != "music" && type != "kit") {
+        c.Fail("type", "unknown type '" + type + "' (expected effect, music or kit)");
+    }
     d.music = type == "music";
+    d.kit = type == "kit";
+    if (d.kit) {
+        ParseKit(c, value, d);
+        return d;
+    }
     d.peak = c.Number(value, "", "peak", 0.8f, 0.05, 1.0);
 
     if (!d.music) {
@@ -570,11 +538,18 @@ SoundDefinition SoundDefinition::Parse(const json& value, const std::string& nam
         const json& obj = tracks[i];
         c.Object(obj, p.substr(0, p.size() - 1));
         c.OnlyKeys(obj, p,
-                   {"name", "wave", "attack", "decay", "sustain", "release", "volume", "duty", "vibrato", "tremolo",
-                    "lowpass", "highpass", "pan", "detune", "gate", "echo", "pattern"});
+                   {"name", "wave", "kit", "attack", "decay", "sustain", "release", "volume", "duty", "vibrato",
+                    "tremolo", "lowpass", "highpass", "pan", "detune", "gate", "echo", "pattern"});
         Track t;
         t.name = obj.contains("name") ? c.String(obj, p, "name") : "track " + std::to_string(i + 1);
-        t.voice.wave = ParseWave(c, c.String(obj, p, "wave"), p + "wave", &t.drums);
+        if (obj.contains("kit")) {
+            if (obj.contains("wave")) c.Fail(p + "wave", "a drum track plays its kit and takes no wave");
+            t.kit = c.String(obj, p, "kit");
+            t.drums = true;
+            t.voice.wave = Def::Wave::Noise;
+        } else {
+            t.voice.wave = ParseWave(c, c.String(obj, p, "wave"), p + "wave");
+        }
         ParseVoice(c, obj, p, t.voice);
         t.gate = c.Number(obj, p, "gate", 1, 0.05, 1);
         if (obj.contains("echo")) {
@@ -603,6 +578,29 @@ SoundDefinition SoundDefinition::Parse(const json& value, const std::string& nam
         c.Fail("tracks", "the tune would last " + Num(d.RenderedLength()) + " s, longer than " + Num(MAX_LENGTH) + " s");
     }
     return d;
+}
+
+void SoundDefinition::UseKits(const std::function<const SoundDefinition*(const std::string&)>& findKit) {
+    Checker c(file, name);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        Track& t = tracks[i];
+        if (!t.drums) continue;
+        const std::string p = "tracks[" + std::to_string(i) + "].";
+        const SoundDefinition* kitDef = findKit(t.kit);
+        if (!kitDef) c.Fail(p + "kit", "no drum kit named '" + t.kit + "'");
+        if (!kitDef->kit) c.Fail(p + "kit", "'" + t.kit + "' is a sound clip, not a drum kit");
+        for (const auto& step : t.steps) {
+            for (const std::string& hit : step.hits) {
+                if (kitDef->hits.count(hit)) continue;
+                std::string known;
+                for (const auto& [k, layers] : kitDef->hits) known += (known.empty() ? "" : ", ") + k;
+                c.Fail(step.field, step.where + "the kit '" + t.kit + "' has no hit '" + hit + "' (it has: " + known +
+                                       ")");
+            }
+        }
+        t.kitHits = kitDef->hits;
+        t.kitResolved = true;
+    }
 }
 
 float SoundDefinition::RenderedLength() const {
@@ -659,14 +657,15 @@ std::shared_ptr<AudioClip> RenderTune(const Def& d, size_t frames) {
                     seed += 7919;
                     RenderLayer(v, buf, 2, start, true, seed);
                 }
-                for (char hit : step.hits) {
-                    const std::vector<Def::Layer> kit = DrumLayers(hit);
-                    for (const Def::Layer& preset : kit) {
-                        Def::Layer v = preset;
+                for (const std::string& hit : step.hits) {
+                    for (const Def::Layer& layer : t.kitHits.at(hit)) {
+                        Def::Layer v = layer;
                         v.volume *= t.voice.volume;
                         v.pan = t.voice.pan;
-                        seed += 7919;
-                        RenderLayer(v, buf, 2, start, true, seed);
+                        for (int r = 0; r < v.repeatCount; ++r) {
+                            seed += 7919;
+                            RenderLayer(v, buf, 2, start + v.start + r * v.repeatInterval, true, seed);
+                        }
                     }
                 }
             }
@@ -729,6 +728,10 @@ std::shared_ptr<AudioClip> RenderEffect(const Def& d, size_t frames) {
 }  // namespace
 
 std::shared_ptr<AudioClip> SoundDefinition::Render() const {
+    if (kit) throw ContentError::At(file, name, "", "is a drum kit, which tunes play; it is not a clip");
+    for (const auto& t : tracks) {
+        if (t.drums && !t.kitResolved) throw ContentError::At(file, name, "", "its drum kits were not looked up");
+    }
     const size_t frames = static_cast<size_t>(std::llround(RenderedLength() * SR));
     return music ? RenderTune(*this, frames) : RenderEffect(*this, frames);
 }

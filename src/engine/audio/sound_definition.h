@@ -19,12 +19,18 @@
 //                                 "vibrato": {...}, "echo": {"delay": 0.375, "feedback": 0.3, "mix": 0.3},
 //                                 "pattern": ["E5 - G5 . C6+E6 - . .", ...] } ] }
 //   A pattern token is a step: a note ("C4", "F#3", "Bb2"), a chord ("C4+E4+G4"), "." (rest) or "-" (hold
-//   the previous notes one more step). A track with "wave": "drums" plays k (kick), s (snare), h (hat) and
-//   o (open hat). Shorter tracks repeat to fill the longest one, which sets the loop length; note tails
-//   past the end wrap round to the start, so the tune loops without a seam.
+//   the previous notes one more step). A drum track gives "kit": "<name>" instead of a wave and plays that
+//   kit's hits by name ("k+h . s"); only its volume, pan and echo apply. Shorter tracks repeat to fill the
+//   longest one, which sets the loop length; note tails past the end wrap round to the start, so the tune
+//   loops without a seam.
+// A drum kit (not a clip itself; tunes name it):
+//   "drum_kit": { "type": "kit", "hits": { "k": [ {layer}, ... ], "s": [...] } }
+//   Each hit is a list of effect layers (as above, without "pan": the drum track places every hit).
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +74,19 @@ struct SoundDefinition {
         Layer voice;  // wave, envelope, filter, modulation, pan and volume of every note
         float gate = 1;
         Echo echo;
+        std::string kit;  // a drum track's kit, by name
         // One entry per step: frequencies started on that step (empty on rests and holds), drum hits, and
         // how many steps each started note lasts.
         struct Step {
             std::vector<float> freqs;
-            std::string hits;
+            std::vector<std::string> hits;
             int length = 0;
+            std::string field, where;  // where a step with hits was written, for messages
         };
         std::vector<Step> steps;
+        // The kit's hits, copied in by UseKits.
+        std::map<std::string, std::vector<Layer>> kitHits;
+        bool kitResolved = false;
     };
 
     std::string name;
@@ -92,10 +103,17 @@ struct SoundDefinition {
     std::vector<Track> tracks;
     // Both: the rendered clip is scaled so its loudest sample reaches this level.
     float peak = 0.8f;
+    // Drum kit: layers by hit name.
+    bool kit = false;
+    std::map<std::string, std::vector<Layer>> hits;
 
     // Checks a definition; throws ContentError naming file, clip and field when something is wrong.
     static SoundDefinition Parse(const nlohmann::json& value, const std::string& name, const std::string& file);
-    // Renders the samples. Deterministic: the same definition always gives the same clip.
+    // Finds the kit of every drum track (findKit returns null for an unknown name) and checks each hit the
+    // patterns play; throws ContentError naming this tune's file, clip and field when one is missing.
+    void UseKits(const std::function<const SoundDefinition*(const std::string&)>& findKit);
+    // Renders the samples (a tune's kits must have been found). Deterministic: the same definition always
+    // gives the same clip.
     std::shared_ptr<AudioClip> Render() const;
     // Seconds the rendered clip will last.
     float RenderedLength() const;

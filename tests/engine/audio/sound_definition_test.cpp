@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/audio/audio_clips.h"
@@ -17,8 +19,19 @@ using json = nlohmann::json;
 
 namespace {
 
+// A small kit for the tunes of these tests.
+const SoundDefinition& TestKit() {
+    static const SoundDefinition kit = SoundDefinition::Parse(json::parse(R"({"type": "kit", "hits": {
+        "k": [{"wave": "sine", "freq": [150, 45], "duration": 0.03, "release": 0.2}],
+        "h": [{"wave": "noise", "duration": 0.004, "release": 0.04, "highpass": 7000, "volume": 0.2}]}})"),
+                                                              "kit", "sounds/kit.json");
+    return kit;
+}
+
 std::shared_ptr<AudioClip> Render(const std::string& text, const std::string& name = "test") {
-    return SoundDefinition::Parse(json::parse(text), name, "sounds/test.json").Render();
+    SoundDefinition d = SoundDefinition::Parse(json::parse(text), name, "sounds/test.json");
+    d.UseKits([](const std::string& kit) { return kit == "kit" ? &TestKit() : nullptr; });
+    return d.Render();
 }
 
 bool AllFinite(const AudioClip& clip) {
@@ -112,7 +125,7 @@ TEST(SoundDefinition, TuneLastsItsStepsAndLoopsWithoutASeam) {
         {"name": "bass", "wave": "square", "lowpass": 800, "release": 0.3, "pattern": ["C2 - . G2", "A2 . F2 -"]},
         {"name": "lead", "wave": "triangle", "echo": {"delay": 0.375, "feedback": 0.4, "mix": 0.3},
          "pattern": "E5+G5 - C6 ."},
-        {"name": "drums", "wave": "drums", "pattern": "k+h s"}]})");
+        {"name": "drums", "kit": "kit", "pattern": "k+h k"}]})");
     // 8 steps of an eighth note at 120 bpm.
     EXPECT_NEAR(clip->length(), 2.0f, 1e-4f);
     EXPECT_EQ(clip->channels(), 2);
@@ -164,11 +177,100 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"type": "music", "tempo": 120, "tracks": [{"wave": "sine", "pattern": ["C4 .", ". - C4"]}]})",
                    "tracks[0].pattern[1]", "step 4"},
         BrokenCase{R"({"type": "music", "tempo": 120, "tracks": [{"wave": "drums", "pattern": "k x"}]})",
-                   "tracks[0].pattern", "unknown drum 'x'"},
+                   "tracks[0].wave", "a drum track names its kit instead"},
+        BrokenCase{R"({"type": "music", "tempo": 120, "tracks": [{"kit": "kit", "wave": "sine", "pattern": "k"}]})",
+                   "tracks[0].wave", "takes no wave"},
+        BrokenCase{R"({"type": "music", "tempo": 120, "tracks": [{"kit": "kit", "pattern": "k - h"}]})",
+                   "tracks[0].pattern", "step 2 '-': drum hits cannot be held"},
+        BrokenCase{R"({"type": "kit"})", "hits", "required"},
+        BrokenCase{R"({"type": "kit", "hits": []})", "hits", "object of hits by name"},
+        BrokenCase{R"({"type": "kit", "hits": {"k": []}})", "hits.k", "non-empty list of layers"},
+        BrokenCase{R"({"type": "kit", "hits": {"k+h": [{"wave": "noise", "duration": 0.01}]}})", "hits.k+h",
+                   "cannot be empty, '.', '-' or hold '+'"},
+        BrokenCase{R"({"type": "kit", "hits": {"k": [{"wave": "sine", "duration": 0.01}]}})", "hits.k[0].freq",
+                   "required"},
+        BrokenCase{R"({"type": "kit", "hits": {"k": [{"wave": "noise", "volume": 0.5}]}})", "hits.k[0].duration",
+                   "required"},
+        BrokenCase{R"({"type": "kit", "hits": {"s": [{"wave": "noise", "duration": 0.01, "pan": 0.5}]}})",
+                   "hits.s[0].pan", "takes the pan of the drum track"},
+        BrokenCase{R"({"type": "kit", "hits": {"s": [{"wave": "noise", "duration": 0.01, "relase": 0.5}]}})",
+                   "hits.s[0].relase", "unknown field"},
+        BrokenCase{R"({"type": "kit", "peak": 0.5, "hits": {"s": [{"wave": "noise", "duration": 0.01}]}})", "peak",
+                   "unknown field"},
         BrokenCase{R"({"type": "music", "tempo": 120, "tracks": [{"wave": "sine", "pattern": "C4 D4 E4 F4"},
                                                                   {"wave": "sine", "pattern": "C4 D4 E4"}]})",
                    "tracks[1].pattern", "does not divide"},
         BrokenCase{R"({"type": "song"})", "type", "song"}));
+
+struct KitLookupCase {
+    const char* tracks;
+    const char* field;
+    const char* problem;
+};
+
+class TuneKitLookup : public ::testing::TestWithParam<KitLookupCase> {};
+
+// A drum track's kit and hits are checked against the kits once every sound file is read.
+TEST_P(TuneKitLookup, NamesTheTuneTheTrackAndTheHit) {
+    const auto& c = GetParam();
+    SoundDefinition tune = SoundDefinition::Parse(
+        json::parse(std::string(R"({"type": "music", "tempo": 120, "tracks": )") + c.tracks + "}"), "song",
+        "sounds/music.json");
+    const SoundDefinition effect =
+        SoundDefinition::Parse(json::parse(R"({"layers": [{"wave": "noise", "duration": 0.1}]})"), "coin", "sounds/x.json");
+    try {
+        tune.UseKits([&](const std::string& name) -> const SoundDefinition* {
+            if (name == "kit") return &TestKit();
+            if (name == "coin") return &effect;
+            return nullptr;
+        });
+        FAIL() << "accepted " << c.tracks;
+    } catch (const ContentError& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(msg.rfind("sounds/music.json: object 'song': field '" + std::string(c.field) + "'", 0), 0u) << msg;
+        EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TuneKitLookup,
+    ::testing::Values(
+        KitLookupCase{R"([{"kit": "drumz", "pattern": "k"}])", "tracks[0].kit", "no drum kit named 'drumz'"},
+        KitLookupCase{R"([{"kit": "coin", "pattern": "k"}])", "tracks[0].kit", "'coin' is a sound clip, not a drum kit"},
+        KitLookupCase{R"([{"wave": "sine", "pattern": "C4 D4"}, {"kit": "kit", "pattern": ["k k", "h k+x"]}])",
+                      "tracks[1].pattern[1]", "step 4 'k+x': the kit 'kit' has no hit 'x' (it has: h, k)"}));
+
+TEST(AudioClips, TunesFindTheirKitInAnotherFileAndKitsAreNoClips) {
+    TestSupport::TempDir dir;
+    Engine::AudioClips::Clear();
+    dir.Write("a_tune.json", R"({"song": {"type": "music", "tempo": 120, "tracks": [
+        {"kit": "kit", "pattern": "k . k ."}]}})");
+    dir.Write("kit.json", R"({"kit": {"type": "kit", "hits": {"k": [{"wave": "sine", "freq": 100, "duration": 0.05}]}}})");
+    Engine::AudioClips::LoadFolder(dir.path());
+    ASSERT_TRUE(Engine::AudioClips::Get("song"));
+    EXPECT_NEAR(Engine::AudioClips::Get("song")->length(), 1.0f, 1e-4f);
+    EXPECT_FALSE(Engine::AudioClips::Has("kit"));
+    EXPECT_EQ(Engine::AudioClips::Get("kit"), nullptr);
+    EXPECT_EQ(Engine::AudioClips::Names(), std::vector<std::string>{"song"});
+    Engine::AudioClips::Clear();
+}
+
+TEST(AudioClips, AFolderWhoseTuneMissesItsKitIsRefused) {
+    TestSupport::TempDir dir;
+    Engine::AudioClips::Clear();
+    dir.Write("music.json", R"({"song": {"type": "music", "tempo": 120, "tracks": [
+        {"kit": "drum_kit", "pattern": "k . k ."}]}})");
+    try {
+        Engine::AudioClips::LoadFolder(dir.path());
+        FAIL() << "a tune without its kit was accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("music.json: object 'song': field 'tracks[0].kit': no drum kit named "
+                                             "'drum_kit'"),
+                  std::string::npos)
+            << e.what();
+    }
+    Engine::AudioClips::Clear();
+}
 
 TEST(AudioClips, BrokenFileKeepsTheLibraryAsItWasAndNamesTheClip) {
     TestSupport::TempDir dir;
@@ -221,14 +323,27 @@ TEST(AudioClips, WavFileHoldsTheClip) {
     EXPECT_EQ(bytes, 44 + clip->samples().size() * 2);
 }
 
-// Listening aid: TWINROLL_SOUND_DUMP=<folder> writes every shipped clip there as a WAV file.
+// Listening aid: TWINROLL_SOUND_DUMP=<folder> writes every shipped clip there as a WAV file, and hashes.txt with
+// a hash of each clip's exact samples (compare two dumps to show a change to the synthesizer or the sound files
+// left every clip as it was).
 TEST(AudioClips, DumpShippedSoundsWhenAsked) {
     const char* folder = std::getenv("TWINROLL_SOUND_DUMP");
     if (!folder) GTEST_SKIP() << "set TWINROLL_SOUND_DUMP to a folder to write the game's sounds as WAV files";
     Engine::AudioClips::Clear();
     std::filesystem::create_directories(folder);
+    std::ofstream hashes(std::filesystem::path(folder) / "hashes.txt");
     for (const auto& name : Engine::AudioClips::Names()) {
-        EXPECT_TRUE(Engine::AudioClips::Get(name)->WriteWav(std::filesystem::path(folder) / (name + ".wav")));
+        auto clip = Engine::AudioClips::Get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_TRUE(clip->WriteWav(std::filesystem::path(folder) / (name + ".wav")));
+        uint64_t hash = 1469598103934665603ull;  // FNV-1a over the samples' bits
+        for (float s : clip->samples()) {
+            uint32_t bits;
+            std::memcpy(&bits, &s, sizeof bits);
+            for (int k = 0; k < 4; ++k) hash = (hash ^ ((bits >> (8 * k)) & 0xFF)) * 1099511628211ull;
+        }
+        hashes << name << " " << clip->channels() << " " << clip->samples().size() << " " << std::hex << hash
+               << std::dec << "\n";
     }
     Engine::AudioClips::Clear();
 }
