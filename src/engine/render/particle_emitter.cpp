@@ -7,19 +7,17 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/content/component_registry.h"
+#include "engine/content/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/particle_presets.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprites.h"
 
 namespace Engine {
 
 namespace {
-
-std::map<std::string, std::function<void(ParticleEmitter&)>>& Presets();
-
-Color Hex(uint32_t rgb) { return Color::FromRGBA((rgb << 8) | 0xFF); }
 
 // Evenly spaced keys over a particle's life.
 template <class T, class L>
@@ -57,155 +55,36 @@ void Reset(ParticleEmitter& e) {
     e.sparkStretch = d.sparkStretch;
 }
 
-void OneShot(ParticleEmitter& e, int burst) {
-    e.loop = false;
-    e.duration = 0.1f;
-    e.rate = 0;
-    e.burstCount = burst;
-}
-
-void RegisterBuiltinPresets(std::map<std::string, std::function<void(ParticleEmitter&)>>& p) {
-    p["dust"] = [](ParticleEmitter& e) {
-        OneShot(e, 8);
-        e.shape = ParticleShape::Circle;
-        e.lifetime = {0.35f, 0.6f};
-        e.speed = {0.4f, 1.2f};
-        e.direction = 90;
-        e.spread = 150;
-        e.gravity = {0, 0.6f};
-        e.drag = 2.5f;
-        e.startSize = {0.14f, 0.24f};
-        e.sizeOverLife = {0.6f, 1.2f, 1.5f};
-        e.startColors = {Hex(0xEFE4D0), Hex(0xDCCBB0)};
-        e.colorOverLife = {Color(1, 1, 1, 0.85f), Color(1, 1, 1, 0)};
-        e.emitBox = {0.5f, 0.05f};
-    };
-    p["sparks"] = [](ParticleEmitter& e) {
-        OneShot(e, 14);
-        e.shape = ParticleShape::Spark;
-        e.lifetime = {0.25f, 0.5f};
-        e.speed = {3, 6.5f};
-        e.spread = 360;
-        e.gravity = {0, -9};
-        e.drag = 1;
-        e.startSize = {0.12f, 0.2f};
-        e.sizeOverLife = {1, 0.7f, 0.2f};
-        e.startColors = {Hex(0xFFC21A), Hex(0xFF9A1F), Hex(0xFFE066)};
-        e.colorOverLife = {Color::White(), Color::White(), Color(1, 0.45f, 0.2f, 0)};
-        e.sparkStretch = 0.1f;
-    };
-    p["fireworks"] = [](ParticleEmitter& e) {
-        e.shape = ParticleShape::Spark;
-        e.loop = true;
-        e.duration = 1.2f;
-        e.rate = 0;
-        e.burstCount = 36;
-        e.burstInterval = 0.55f;
-        e.burstRadius = 2.2f;
-        e.colorPerBurst = true;
-        e.lifetime = {0.8f, 1.3f};
-        e.speed = {2.5f, 4.2f};
-        e.spread = 360;
-        e.gravity = {0, -2.5f};
-        e.drag = 1.6f;
-        e.startSize = {0.12f, 0.18f};
-        e.sizeOverLife = {1, 0.75f, 0};
-        e.startColors = {Hex(0xFF5C8A), Hex(0xFFD23F), Hex(0x3EC1F3), Hex(0x7CE05C), Hex(0xB784FF)};
-        e.colorOverLife = {Color::White(), Color::White(), Color(1, 1, 1, 0)};
-        e.sparkStretch = 0.12f;
-    };
-    p["death"] = [](ParticleEmitter& e) {
-        OneShot(e, 26);
-        e.shape = ParticleShape::Circle;
-        e.lifetime = {0.45f, 0.8f};
-        e.speed = {2.5f, 5};
-        e.spread = 360;
-        e.gravity = {0, -6};
-        e.drag = 2;
-        e.startSize = {0.1f, 0.22f};
-        e.sizeOverLife = {1, 0.4f};
-        e.startColors = {Hex(0xFFFFFF), Hex(0xF2F2F2), Hex(0xC9C9D6)};
-        e.colorOverLife = {Color::White(), Color(1, 1, 1, 0)};
-    };
-    p["spawn"] = [](ParticleEmitter& e) {
-        OneShot(e, 16);
-        e.shape = ParticleShape::Star;
-        e.lifetime = {0.5f, 0.9f};
-        e.speed = {0.6f, 1.6f};
-        e.spread = 360;
-        e.gravity = {0, 0.8f};
-        e.drag = 1.5f;
-        e.startSize = {0.14f, 0.24f};
-        e.sizeOverLife = {0.2f, 1, 0};
-        e.angularSpeed = {90, 240};
-        e.startColors = {Hex(0xFFF7B0), Hex(0xFFFFFF), Hex(0xBFF3FF)};
-        e.colorOverLife = {Color::White(), Color::White(), Color(1, 1, 1, 0)};
-        e.emitRadius = 0.35f;
-    };
-    p["splash"] = [](ParticleEmitter& e) {
-        OneShot(e, 18);
-        e.shape = ParticleShape::Circle;
-        e.lifetime = {0.4f, 0.75f};
-        e.speed = {2.5f, 4.5f};
-        e.direction = 90;
-        e.spread = 70;
-        e.gravity = {0, -11};
-        e.drag = 0.5f;
-        e.startSize = {0.07f, 0.14f};
-        e.sizeOverLife = {1, 0.6f};
-        e.startColors = {Hex(0xBFEFFF), Hex(0x7FD3F7), Hex(0xFFFFFF)};
-        e.colorOverLife = {Color(1, 1, 1, 0.95f), Color(1, 1, 1, 0)};
-        e.emitBox = {0.6f, 0};
-    };
-    p["confetti"] = [](ParticleEmitter& e) {
-        OneShot(e, 70);
-        e.shape = ParticleShape::Confetti;
-        e.lifetime = {1.8f, 2.8f};
-        e.speed = {4, 8};
-        e.direction = 90;
-        e.spread = 80;
-        e.gravity = {0, -5};
-        e.drag = 1.4f;
-        e.startSize = {0.14f, 0.22f};
-        e.sizeOverLife = {1, 1, 0.8f};
-        e.angularSpeed = {120, 480};
-        e.startColors = {Hex(0xFF5C8A), Hex(0xFFD23F), Hex(0x3EC1F3), Hex(0x7CE05C), Hex(0xB784FF), Hex(0xFF9F43)};
-        e.colorOverLife = {Color::White(), Color::White(), Color(1, 1, 1, 0)};
-    };
-}
-
-std::map<std::string, std::function<void(ParticleEmitter&)>>& Presets() {
-    static std::map<std::string, std::function<void(ParticleEmitter&)>> presets;
-    static bool builtins = false;
-    if (!builtins) {
-        builtins = true;
-        RegisterBuiltinPresets(presets);
-    }
-    return presets;
+// What each shape is drawn with: the engine's plain shapes until the game names its own.
+std::map<ParticleShape, std::string>& ShapeSprites() {
+    static std::map<ParticleShape, std::string> sprites = {{ParticleShape::Circle, "circle"},
+                                                           {ParticleShape::Spark, "circle"},
+                                                           {ParticleShape::Star, "circle"},
+                                                           {ParticleShape::Confetti, "square"}};
+    return sprites;
 }
 
 }  // namespace
 
 void ParticleEmitter::RegisterPreset(const std::string& name, std::function<void(ParticleEmitter&)> setup) {
-    Presets()[name] = std::move(setup);
+    ParticlePresets::Register(name, std::move(setup));
 }
-bool ParticleEmitter::HasPreset(const std::string& name) { return Presets().count(name) > 0; }
-std::vector<std::string> ParticleEmitter::PresetNames() {
-    std::vector<std::string> out;
-    for (auto& [n, f] : Presets()) out.push_back(n);
-    return out;
-}
+bool ParticleEmitter::HasPreset(const std::string& name) { return ParticlePresets::Has(name); }
+std::vector<std::string> ParticleEmitter::PresetNames() { return ParticlePresets::Names(); }
+
+void ParticleEmitter::SetShapeSprite(ParticleShape shape, const std::string& sprite) { ShapeSprites()[shape] = sprite; }
+const std::string& ParticleEmitter::ShapeSprite(ParticleShape shape) { return ShapeSprites()[shape]; }
 
 void ParticleEmitter::ApplyPreset(const std::string& name) {
-    auto it = Presets().find(name);
-    if (it == Presets().end()) {
+    const ParticlePresets::Setup* setup = ParticlePresets::Find(name);
+    if (!setup) {
         spdlog::warn("Unknown particle preset '{}' on '{}'", name, gameObject().name);
         return;
     }
     preset = name;
     _appliedPreset = name;
     Reset(*this);
-    it->second(*this);
+    (*setup)(*this);
 }
 
 void ParticleEmitter::Awake() {
@@ -341,11 +220,7 @@ void ParticleEmitter::Update() {
 
 void ParticleEmitter::Draw(Renderer& r, const Camera&) {
     if (_particles.empty()) return;
-    const char* name = "particle_dot";
-    if (shape == ParticleShape::Spark) name = "spark";
-    if (shape == ParticleShape::Star) name = "star";
-    if (shape == ParticleShape::Confetti) name = "confetti";
-    const Sprite* sprite = Sprites::Get(name);
+    const Sprite* sprite = Sprites::Get(ShapeSprite(shape));
     if (!sprite) return;
     const Texture& tex = sprite->texture();
     if (!useWorldSpace) r.PushTransform(transform().WorldMatrix());
@@ -383,6 +258,33 @@ void ParticleEmitter::Draw(Renderer& r, const Camera&) {
 bool ParticleEmitter::WorldBounds(Rect&) const { return false; }
 
 namespace {
+// The preset field names a preset of content/particles; an unknown one is a content error like an unknown clip.
+struct PresetName {
+    std::string name;
+};
+}  // namespace
+
+template <>
+struct FieldCodec<PresetName> {
+    static void Read(const nlohmann::json& v, PresetName& out, const ReadContext& ctx) {
+        if (!v.is_string()) ctx.Fail("expected a particle preset name, got " + v.dump());
+        out.name = v.get<std::string>();
+        if (out.name.empty()) return;
+        bool known = false;
+        try {
+            known = ParticlePresets::Has(out.name);
+        } catch (const ContentError& e) {
+            ctx.Fail("particle preset '" + out.name + "' cannot be read: " + e.what());
+        }
+        if (!known) {
+            std::string names;
+            for (const auto& n : ParticlePresets::Names()) names += (names.empty() ? "" : ", ") + n;
+            ctx.Fail("no particle preset named '" + out.name + "' (known: " + names + ")");
+        }
+    }
+};
+
+namespace {
 template <class V>
 void Overridable(TypeBuilder<ParticleEmitter>& r, const std::string& name, V ParticleEmitter::*member) {
     r.template Setter<V>(name, std::function<void(ParticleEmitter&, const V&)>([member](ParticleEmitter& e, const V& v) {
@@ -395,7 +297,8 @@ void Overridable(TypeBuilder<ParticleEmitter>& r, const std::string& name, V Par
 TWINROLL_COMPONENT(ParticleEmitter, "ParticleEmitter") {
     EnumNames<ParticleShape>::Set({{"Circle", 0}, {"Spark", 1}, {"Star", 2}, {"Confetti", 3}});
     Drawable::RegisterDrawableFields(r);
-    r.Field("preset", &ParticleEmitter::preset);
+    r.template Setter<PresetName>("preset", std::function<void(ParticleEmitter&, const PresetName&)>(
+                                                [](ParticleEmitter& e, const PresetName& p) { e.preset = p.name; }));
     Overridable(r, "shape", &ParticleEmitter::shape);
     Overridable(r, "playOnAwake", &ParticleEmitter::playOnAwake);
     Overridable(r, "loop", &ParticleEmitter::loop);

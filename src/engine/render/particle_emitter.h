@@ -2,8 +2,8 @@
 // ParticleEmitter: small bursts and streams of sprites — dust under a landing ball, sparks off a saw,
 // fireworks and confetti for a win, the death pop and the spawn shimmer. Particles are simulated in Update on
 // game time (so they freeze with the level's pause) from the emitter's own seeded generator, so a run with the
-// same seed plays the same effect. Presets set every parameter at once; content may override single fields
-// after the preset.
+// same seed plays the same effect. A preset (ParticlePresets: the game's content/particles) sets every
+// parameter of the look at once; content may override single fields after the preset.
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -79,10 +79,15 @@ public:
     const std::vector<Particle>& particles() const { return _particles; }
     int totalEmitted() const { return _emitted; }
 
+    // Resets the look to the defaults and applies the named preset (an unknown name is logged and ignored).
     void ApplyPreset(const std::string& name);
     static void RegisterPreset(const std::string& name, std::function<void(ParticleEmitter&)> setup);
     static bool HasPreset(const std::string& name);
     static std::vector<std::string> PresetNames();
+
+    // The sprite each shape is drawn with (the engine's "circle" and "square" until the game names its own).
+    static void SetShapeSprite(ParticleShape shape, const std::string& sprite);
+    static const std::string& ShapeSprite(ParticleShape shape);
 
     // Content loading: a field set by content is also remembered, so it still wins over the preset applied
     // on wake.

@@ -8,6 +8,7 @@ void RegisterSprites() {
     done = true;
     RegisterLevelSprites();
     RegisterUiSprites();
+    UseGameSpritesInEngine();
 }
 
 namespace {

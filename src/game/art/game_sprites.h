@@ -9,5 +9,8 @@ void RegisterSprites();
 // The two halves (level_sprites.cpp, ui_sprites.cpp).
 void RegisterLevelSprites();
 void RegisterUiSprites();
+// Tells the engine's generic parts which of the game's sprites they draw with (engine_look.cpp): particle
+// shapes, the default controls' panels and buttons.
+void UseGameSpritesInEngine();
 
 }  // namespace GameArt
