@@ -33,7 +33,15 @@ void Outlined(Text& t, float fontSize) {
     t.shadowColor = Color(0, 0, 0, 0.35f);
 }
 
+Skin& TheSkin() {
+    static Skin skin;
+    return skin;
+}
+
 }  // namespace
+
+void SetSkin(const Skin& skin) { TheSkin() = skin; }
+const Skin& CurrentSkin() { return TheSkin(); }
 
 RectTransform& CreateCanvas(const std::string& name, int sortingOrder, GameObject* parent) {
     UISprites::EnsureRegistered();
@@ -52,8 +60,9 @@ Image& Backdrop(GameObject& parent, float alpha) {
 }
 
 Image& Panel(GameObject& parent, Vec2 size, Color color) {
+    UISprites::EnsureRegistered();
     RectTransform& rt = Element("Panel", parent, size);
-    Image* img = rt.gameObject().AddComponent<Image>("panel");
+    Image* img = rt.gameObject().AddComponent<Image>(CurrentSkin().panel);
     img->type = ImageType::Sliced;
     img->pixelsPerUnitMultiplier = 1.5f;
     img->color = color;
@@ -63,7 +72,7 @@ Image& Panel(GameObject& parent, Vec2 size, Color color) {
 Image& Ribbon(GameObject& parent, const std::string& title, Vec2 size, Color color) {
     UISprites::EnsureRegistered();
     RectTransform& rt = Element("Ribbon", parent, size);
-    Image* img = rt.gameObject().AddComponent<Image>("ui_ribbon");
+    Image* img = rt.gameObject().AddComponent<Image>(CurrentSkin().banner);
     img->type = ImageType::Sliced;
     img->pixelsPerUnitMultiplier = size.y / 64.0f;
     img->color = color;
@@ -84,8 +93,9 @@ Text& Label(GameObject& parent, const std::string& text, float fontSize, Vec2 si
 }
 
 Button& TextButton(GameObject& parent, const std::string& label, Color color, Vec2 size) {
+    UISprites::EnsureRegistered();
     RectTransform& rt = Element("Button", parent, size);
-    Image* img = rt.gameObject().AddComponent<Image>("button");
+    Image* img = rt.gameObject().AddComponent<Image>(CurrentSkin().button);
     img->type = ImageType::Sliced;
     img->pixelsPerUnitMultiplier = size.y / 64.0f;
     img->color = color;
@@ -102,7 +112,7 @@ Button& TextButton(GameObject& parent, const std::string& label, Color color, Ve
 Button& IconButton(GameObject& parent, const std::string& icon, Color color, float diameter, float iconRotation) {
     UISprites::EnsureRegistered();
     RectTransform& rt = Element("IconButton", parent, {diameter, diameter});
-    Image* img = rt.gameObject().AddComponent<Image>("button_round");
+    Image* img = rt.gameObject().AddComponent<Image>(CurrentSkin().roundButton);
     img->color = color;
     Button* b = rt.gameObject().AddComponent<Button>();
     b->colors.pressedColor = Color(0.82f, 0.82f, 0.82f, 1);

@@ -1,5 +1,5 @@
-// The default controls' sprites. Layout units: 64 per world unit, y down; rasterised at 4×. Outlines are the same dark navy
-// as the rest of the game's art, thick enough to read on a phone.
+// The default controls' sprites. Layout units: 64 per world unit, y down; rasterised at 4×. Outlines are dark
+// navy, thick enough to read on a phone.
 #include "engine/ui/ui_sprites.h"
 
 #include <cmath>
@@ -74,6 +74,29 @@ void EnsureRegistered() {
     });
 
     Add("ui_check", Sized({1, 1}), [](Renderer& r, Vec2) { InkedLine(r, {{15, 33}, {27, 45}, {50, 19}}, 9, 4); });
+
+    // The default skin: plain shapes with the same sizes and slicing a game's own skin would use.
+    Add("ui_panel", Sized({4, 3}, {0.5f, 0.5f, 0.5f, 0.5f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({2, 2, c.x - 4, c.y - 4}, 24, INK);
+        r.FillRoundedRect({5, 5, c.x - 10, c.y - 10}, 21, Vertical(5, c.y - 5, WHITE, H(0xE9EDF5)));
+    });
+
+    Add("ui_banner", Sized({4, 1}, {0.75f, 0.2f, 0.75f, 0.2f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({2, 4, c.x - 4, c.y - 12}, 12, INK);
+        r.FillRoundedRect({5, 7, c.x - 10, c.y - 18}, 9, Vertical(7, c.y - 11, WHITE, H(0xDCE1EA)));
+    });
+
+    Add("ui_button", Sized({3, 1}, {0.45f, 0.45f, 0.45f, 0.45f}), [](Renderer& r, Vec2 c) {
+        r.FillRoundedRect({3, 8, c.x - 6, c.y - 10}, 22, INK);
+        r.FillRoundedRect({3, 3, c.x - 6, c.y - 12}, 22, INK);
+        r.FillRoundedRect({6, 6, c.x - 12, c.y - 18}, 19, Vertical(6, c.y - 12, WHITE, H(0xE3E8F0)));
+    });
+
+    Add("ui_button_round", Sized({1, 1}), [](Renderer& r, Vec2 c) {
+        Vec2 m = c * 0.5f;
+        r.FillCircle(m + Vec2{0, 2}, 29, INK);
+        r.FillCircle(m - Vec2{0, 1}, 26, Vertical(6, 56, WHITE, H(0xE3E8F0)));
+    });
 
     Add("ui_stick_base", Sized({2, 2}), [](Renderer& r, Vec2 c) {
         Vec2 m = c * 0.5f;

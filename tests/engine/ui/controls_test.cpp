@@ -7,7 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/render/sprites.h"
+#include "engine/render/texture.h"
 #include "engine/ui/default_controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/on_screen_stick.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -342,6 +345,38 @@ TEST_F(ControlsTest, ElasticScrollSpringsBackAfterOverPulling) {
     Up(0, c + Vec2{0, 300});
     Frames(60);
     EXPECT_NEAR(content.anchoredPosition.y, 0, 0.5f);
+}
+
+}  // namespace
+
+// ---- The skin ----
+
+namespace {
+
+// The default skin draws with the engine's own sprites; a skin that is set is used by every control made after.
+TEST_F(ControlsTest, ControlsDrawWithTheSkinsSprites) {
+    const DefaultControls::Skin before = DefaultControls::CurrentSkin();
+    DefaultControls::SetSkin({});
+    Canvas& canvas = MakeCanvas();
+    auto sprites = [&] {
+        return std::vector<std::string>{
+            DefaultControls::Panel(canvas.gameObject(), {400, 300}).sprite,
+            DefaultControls::Ribbon(canvas.gameObject(), "TITLE", {400, 100}).sprite,
+            DefaultControls::TextButton(canvas.gameObject(), "OK").gameObject().GetComponent<Image>()->sprite,
+            DefaultControls::IconButton(canvas.gameObject(), "circle").gameObject().GetComponent<Image>()->sprite};
+    };
+    const std::vector<std::string> plain = sprites();
+    EXPECT_EQ(plain, (std::vector<std::string>{"ui_panel", "ui_banner", "ui_button", "ui_button_round"}));
+    for (const auto& name : plain) {
+        const Sprite* s = Sprites::Get(name);
+        ASSERT_NE(s, nullptr) << name;
+        bool drawn = false;
+        for (Pixel p : s->texture().Full().pixels) drawn = drawn || PixelA(p) > 0;
+        EXPECT_TRUE(drawn) << name;
+    }
+    DefaultControls::SetSkin({"square", "rounded_rect", "square", "circle"});
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"square", "rounded_rect", "square", "circle"}));
+    DefaultControls::SetSkin(before);
 }
 
 }  // namespace

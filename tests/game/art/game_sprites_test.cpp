@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/render/particle_emitter.h"
 #include "engine/render/sprites.h"
 #include "engine/render/texture.h"
+#include "engine/ui/default_controls.h"
 #include "game/art/game_sprites.h"
 
 using namespace Engine;
@@ -29,6 +31,25 @@ TEST(GameSpritesTest, EveryNamedSpriteIsRegisteredAndDraws) {
         bool drawn = false;
         for (Pixel p : t.Full().pixels) drawn = drawn || PixelA(p) > 0;
         EXPECT_TRUE(drawn) << name;
+    }
+}
+
+// The engine's generic parts draw with the game's art once the game is linked in: particle shapes and the
+// default controls' panels, banners and buttons name the game's sprites, and each of them exists.
+TEST(GameSpritesTest, TheEnginesParticlesAndDefaultControlsUseTheGamesSprites) {
+    GameArt::RegisterSprites();
+    const std::pair<ParticleShape, const char*> shapes[] = {{ParticleShape::Circle, "particle_dot"},
+                                                            {ParticleShape::Spark, "spark"},
+                                                            {ParticleShape::Star, "star"},
+                                                            {ParticleShape::Confetti, "confetti"}};
+    for (const auto& [shape, sprite] : shapes) EXPECT_EQ(ParticleEmitter::ShapeSprite(shape), sprite) << sprite;
+    const DefaultControls::Skin& skin = DefaultControls::CurrentSkin();
+    EXPECT_EQ(skin.panel, "panel");
+    EXPECT_EQ(skin.banner, "ui_ribbon");
+    EXPECT_EQ(skin.button, "button");
+    EXPECT_EQ(skin.roundButton, "button_round");
+    for (const std::string& name : {skin.panel, skin.banner, skin.button, skin.roundButton}) {
+        EXPECT_TRUE(Sprites::Has(name)) << name;
     }
 }
 
