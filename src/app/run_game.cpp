@@ -10,6 +10,10 @@
 #include "engine/core/random.h"
 #include "engine/core/writable_file.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/content/content_error.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/particle_presets.h"
 #include "engine/input/input.h"
 #include "game/script/script_run.h"
 #include "engine/services/ads/ads_sdk.h"
@@ -103,6 +107,20 @@ bool StartScripting(const AppOptions& options) {
     return true;
 }
 
+// Sounds, particle presets and physics layers are looked up by name as scenes load; a broken file of theirs
+// stops the run before the first scene rather than at the first scene that names something in it.
+bool CheckNamedContent() {
+    try {
+        Engine::AudioClips::Names();
+        Engine::ParticlePresets::Names();
+        Engine::Physics2D::NameToLayer(Engine::Physics2D::LayerName(0));
+    } catch (const Engine::ContentError& e) {
+        std::cerr << "twinroll: " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -136,6 +154,7 @@ int RunGame(const AppOptions& options) {
     }
 
     if (!StartScripting(options)) return 2;
+    if (!CheckNamedContent()) return 2;
 
     const std::string first = options.scene.empty() ? BOOT_SCENE : options.scene;
     int exitCode = 0;

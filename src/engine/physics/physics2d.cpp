@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/paths.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/layer_names_file.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -18,25 +20,45 @@ struct LayerTable {
     std::array<uint32_t, Physics2D::LAYER_COUNT> ignored{};
 };
 
+// The game's names are read from content on the first lookup of a name, never from the contact filter,
+// which reads only the collision matrix.
+struct ProjectLayers {
+    bool loaded = false;
+    LayerNames names;
+};
+
+ProjectLayers& Project() {
+    static ProjectLayers project;
+    return project;
+}
+
 LayerTable DefaultLayers() {
     LayerTable t;
-    t.names[0] = "Default";
-    t.names[1] = "TransparentFX";
-    t.names[2] = "Ignore Raycast";
-    t.names[4] = "Water";
-    t.names[5] = "UI";
-    t.names[6] = "Ground";
-    t.names[7] = "Wall";
-    t.names[8] = "Player";
-    t.names[9] = "Hazard";
-    t.names[10] = "Trigger";
-    t.names[11] = "Item";
+    t.names = EngineLayerNames();
+    if (Project().loaded) {
+        for (size_t i = 0; i < t.names.size(); ++i) {
+            if (!Project().names[i].empty()) t.names[i] = Project().names[i];
+        }
+    }
     return t;
 }
 
 LayerTable& Layers() {
     static LayerTable table = DefaultLayers();
     return table;
+}
+
+// The names of the table, with the project's read in on first use (names set by code before that are kept).
+std::array<std::string, Physics2D::LAYER_COUNT>& Names() {
+    auto& names = Layers().names;
+    if (!Project().loaded) {
+        Project().names = ReadLayerNamesFile(Paths::Content("physics/layers.json"), "physics/layers.json");
+        Project().loaded = true;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i].empty()) names[i] = Project().names[i];
+        }
+    }
+    return names;
 }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::LAYER_COUNT; }
@@ -74,12 +96,12 @@ void Physics2D::SetGravity(Vec2 g) { PhysicsWorld::Current().SetGravity(g); }
 
 const std::string& Physics2D::LayerName(int layer) {
     static const std::string none;
-    return ValidLayer(layer) ? Layers().names[static_cast<size_t>(layer)] : none;
+    return ValidLayer(layer) ? Names()[static_cast<size_t>(layer)] : none;
 }
 
 int Physics2D::NameToLayer(const std::string& name) {
     if (name.empty()) return -1;
-    auto& names = Layers().names;
+    auto& names = Names();
     for (int i = 0; i < LAYER_COUNT; ++i) {
         if (names[static_cast<size_t>(i)] == name) return i;
     }
@@ -91,7 +113,7 @@ void Physics2D::SetLayerName(int layer, const std::string& name) {
         spdlog::warn("Physics2D: there is no layer {} to name '{}'", layer, name);
         return;
     }
-    Layers().names[static_cast<size_t>(layer)] = name;
+    Names()[static_cast<size_t>(layer)] = name;
 }
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -201,6 +223,7 @@ void Physics2D::SyncTransforms() {
 
 void Physics2D::ResetForTests() {
     PhysicsWorld::DropAll();
+    Project().loaded = false;  // read again on the next lookup (a test may point at other content)
     Layers() = DefaultLayers();
     velocityIterations = 8;
     positionIterations = 3;

@@ -40,7 +40,9 @@ public:
     static Vec2 gravity();
     static void SetGravity(Vec2 gravity);
 
-    // Layers: names are a project table (empty names for unused layers).
+    // Layers: names are a project table (empty names for unused layers): the engine's own (Default,
+    // TransparentFX, Ignore Raycast, UI) and the game's from content/physics/layers.json, read on the first
+    // lookup of a name (throws ContentError when that file is broken).
     static const std::string& LayerName(int layer);
     // -1 when no layer has that name.
     static int NameToLayer(const std::string& name);
@@ -49,7 +51,8 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     // The layers that `layer` collides with.
     static LayerMask GetLayerCollisionMask(int layer);
-    // Restores the default layer names and a matrix where every layer collides with every layer.
+    // Restores the engine's and the project's layer names and a matrix where every layer collides with every
+    // layer.
     static void ResetLayers();
 
     // Closest hit along the ray, or an empty hit.
