@@ -11,6 +11,7 @@
 #include "game/level_objects/heart.h"
 #include "game/level_objects/magnet.h"
 #include "game/level_objects/try_skin.h"
+#include "game/level_play/level_coins.h"
 #include "objects_world.h"
 #include "support/recording_analytics.h"
 
@@ -100,7 +101,7 @@ TEST_P(CoinValue, PaysTheInGameValueOnlyOnALevelNotYetBeaten) {
     Ball blue = MakeBall("Blue", {1, 1});
     Frames(1);
     coin->TriggerWithObject("Blue", blue.object);
-    EXPECT_EQ(collector->total, c.paid);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), c.paid);
     EXPECT_FALSE(coinIcon->activeSelf());
     EXPECT_TRUE(coinEffect->activeSelf());
     EXPECT_TRUE(SoundStarted());
@@ -140,7 +141,7 @@ TEST_F(PickupTest, TheCoinValueIsTheTunableAtTheMomentOfCollecting) {
     GamePlay::Config::COIN_VALUE_IN_GAME = 250;
     coin->OnCollect();
     coin->OnCollect();  // the collect step itself keeps no mark: each run pays
-    EXPECT_EQ(collector->total, 500);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 500);
 }
 
 TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArrival) {
@@ -155,7 +156,7 @@ TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArriv
     EXPECT_TRUE(red.magnetEffect->activeSelf());
     Frames(10);
     coin->TriggerWithObject("Red", red.object);  // the ball touches it on the way: the flight goes on
-    EXPECT_EQ(collector->total, 0);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 0);
 
     int frames = 10;
     while (coin->isFlying() && frames < 60) {
@@ -164,7 +165,7 @@ TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArriv
     }
     EXPECT_GE(frames, 29);  // about half a second after it was drawn in
     EXPECT_LE(frames, 31);
-    EXPECT_EQ(collector->total, 100);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 100);
     EXPECT_NEAR(coin->transform().position().x, red.position().x, 0.25f);  // where the ball is now
     EXPECT_NEAR(coin->transform().position().y, red.position().y, 0.25f);
     EXPECT_FLOAT_EQ(coin->transform().position().z, 0.5f);
@@ -172,7 +173,7 @@ TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArriv
     EXPECT_FALSE(red.magnetEffect->activeSelf());
     EXPECT_FALSE(coinIcon->activeSelf());
     Frames(30);
-    EXPECT_EQ(collector->total, 100);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 100);
 }
 
 // ---- Hearts ----

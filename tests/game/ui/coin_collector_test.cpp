@@ -42,7 +42,7 @@ protected:
 TEST_F(CoinCollectorTest, ThreeNewLevelCoinsTotalThreeHundredWithTextsThatRiseFadeAndGo) {
     const Engine::Vec3 spots[] = {{1, 2, 0}, {4, 2.5f, 0}, {7, 1, 0}};
     for (const Engine::Vec3& p : spots) Collector().Collect(GamePlay::Config::COIN_VALUE_IN_GAME, p);
-    EXPECT_EQ(Collector().total, 300);
+    EXPECT_EQ(Collector().total(), 300);
     ASSERT_EQ(Labels().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         auto* text = Labels()[i]->GetComponent<Engine::TextRenderer>();
@@ -65,11 +65,11 @@ TEST_F(CoinCollectorTest, ThreeNewLevelCoinsTotalThreeHundredWithTextsThatRiseFa
 TEST_F(CoinCollectorTest, ABeatenLevelsCoinsCountOneAndARestartStartsAtZero) {
     Collector().Collect(1, {0, 0, 0});
     Collector().Collect(1, {1, 0, 0});
-    EXPECT_EQ(Collector().total, 2);
+    EXPECT_EQ(Collector().total(), 2);
     EXPECT_EQ(Labels()[0]->GetComponent<Engine::TextRenderer>()->text, "+1");
 
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 7"));
-    EXPECT_EQ(Collector().total, 0);
+    EXPECT_EQ(Collector().total(), 0);
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 0);
 }
 

@@ -227,8 +227,9 @@ TEST_F(MagnetTest, DurationsShowAsMinutesAndSecondsWithoutHours) {
 }
 
 TEST_F(MagnetTest, ThreeSecondsCountDownSavingEachSecondThenTheBadgeHidesAndTheBallsLetGo) {
-    UserDataController::UpdateMagnetDuration(3);
-    magnet->Init();
+    Frames(1);  // the level has started without magnet time
+    EXPECT_FALSE(Badge().activeSelf());
+    UserDataController::UpdateMagnetDuration(3);  // a pickup pays into the record: the counter starts itself
     EXPECT_TRUE(Badge().activeSelf());
     EXPECT_EQ(attraction, std::vector<bool>{true});
     EXPECT_TRUE(GamePlay::Characters::CharacterController::IsMagnetTimeRunning());
