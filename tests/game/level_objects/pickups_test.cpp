@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/canvas_group.h"
 #include "game/level_objects/coin.h"
 #include "game/level_objects/heart.h"
 #include "game/level_objects/magnet.h"
@@ -189,6 +190,31 @@ TEST_F(PickupTest, AFreeHeartAddsExactlyOneLifeAndIsGone) {
     EXPECT_FALSE(heart->gameObject().activeSelf());
     EXPECT_FALSE(Rolling(red));
     EXPECT_TRUE(SoundStarted());
+}
+
+TEST_F(PickupTest, PickupsPayIntoTheRecordAndTheCountersOnScreenFollowWhenThereAreAny) {
+    Engine::GameObject* label = GameObject::Create("Add Life", &lives->gameObject());
+    lives->addLife = label->AddComponent<Engine::CanvasGroup>()->SelfRef<Engine::CanvasGroup>();
+    label->SetActive(false);
+    const int64_t before = UserDataController::GetTotalLife();
+    auto* heart = MakePickup<Heart>("Heart");
+    heart->adItem = false;
+    Frames(1);
+    heart->TriggerObject("Red", nullptr);
+    EXPECT_TRUE(label->activeSelf());  // the life counter pops its "+1"
+
+    // A level without counters loses nothing.
+    Engine::DestroyImmediate(&lives->gameObject());
+    Engine::DestroyImmediate(&magnetCounter->gameObject());
+    auto* second = MakePickup<Heart>("Heart 2");
+    second->adItem = false;
+    auto* magnet = MakePickup<Magnet>("Magnet");
+    Frames(1);
+    second->TriggerObject("Red", nullptr);
+    magnet->TriggerObject("Red", nullptr);
+    EXPECT_EQ(UserDataController::GetTotalLife(), before + 2);
+    EXPECT_EQ(UserDataController::GetMagneticDuration(), GamePlay::Config::FREE_MAGNET_DURATION);
+    Frames(120);
 }
 
 struct AdCase {

@@ -7,6 +7,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "game/level_play/level_coins.h"
 #include "game/ui/coin_collector.h"
 #include "ui_game_fixture.h"
 
@@ -71,6 +72,23 @@ TEST_F(CoinCollectorTest, ABeatenLevelsCoinsCountOneAndARestartStartsAtZero) {
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 7"));
     EXPECT_EQ(Collector().total(), 0);
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 0);
+}
+
+TEST_F(CoinCollectorTest, CoinsCountedByTheLevelShowTheirTextAndATotalNeedsNoCollector) {
+    GamePlay::LevelCoins::Collect(100, {3, 1, 0});  // how a coin of the level pays
+    ASSERT_EQ(Labels().size(), 1u);
+    EXPECT_EQ(Labels()[0]->GetComponent<Engine::TextRenderer>()->text, "+100");
+    EXPECT_EQ(Collector().total(), 100);
+
+    Engine::SceneManager::RegisterBuilder("Level 8", [](Engine::Scene&) {});  // a level without the texts
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 8"));
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 0);
+    GamePlay::LevelCoins::Collect(1, {0, 0, 0});
+    GamePlay::LevelCoins::Collect(1, {0, 0, 0});
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 2);
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 8"));
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 0);
+    Engine::SceneManager::UnregisterBuilder("Level 8");
 }
 
 }  // namespace
