@@ -26,18 +26,19 @@ public:
     Engine::Prefab collectPrefab;
     Engine::Ref<Engine::GameObject> collectContainer;
 
-    // Adds value to the level's total (LevelCoins), which shows "+value" at the world position.
+    // Adds value to the level's total (LevelCoins); the "+value" follows from its announcement.
     void Collect(int64_t value, Engine::Vec3 position);
     // The level's total so far.
     int64_t total() const;
-    // Shows "+value" floating up from the world position.
-    void ShowCollected(int64_t value, Engine::Vec3 position);
 
     void OnEnable() override;
     void OnDisable() override;
     std::string TypeName() const override { return "CoinCollector"; }
 
 private:
+    // Shows "+value" floating up from the world position.
+    void ShowCollected(int64_t value, Engine::Vec3 position);
+
     Engine::ListenerId _listener = 0;
 };
 

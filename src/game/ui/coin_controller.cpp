@@ -66,7 +66,8 @@ void CoinController::ShowLevelCoins() {
     if (!t) return;
     const int64_t total = GamePlay::LevelCoins::Total();
     t->gameObject().SetActive(total > 0);
-    t->SetText("+" + std::to_string(total));
+    std::string text = std::to_string(total);
+    t->SetText(text.insert(0, 1, '+'));
 }
 
 void CoinController::DecreaseCoin(int64_t value) {
@@ -76,10 +77,15 @@ void CoinController::DecreaseCoin(int64_t value) {
 
 void CoinController::IncreaseCoin(Engine::RectTransform* target, int64_t value, Action callback) {
     Earning earning{target, std::move(callback)};
-    Earning* outer = _earning;  // an earning started from inside a callback of another
-    _earning = &earning;
-    UserDataController::UpdateCoin(value);
-    _earning = outer;
+    {
+        // Offered to the counter that hears this change, and to no later one (even if a listener throws).
+        struct Offer {
+            Earning* outer;
+            explicit Offer(Earning* e) : outer(_earning) { _earning = e; }
+            ~Offer() { _earning = outer; }
+        } offer(&earning);
+        UserDataController::UpdateCoin(value);
+    }
     AnalyticsLogEvent::LogCoinEarnEvent(value);
     if (!earning.taken && earning.callback) earning.callback();  // no counter on screen
 }
