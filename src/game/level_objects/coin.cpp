@@ -7,11 +7,11 @@
 #include "engine/tween/tween.h"
 #include "game/audio/simple_audio.h"
 #include "game/config/config.h"
-#include "game/level_play/game_play_controller.h"
 #include "game/characters/magnetic_effect.h"
+#include "game/level_play/game_play_controller.h"
+#include "game/level_play/level_coins.h"
 #include "game/level_play/tag_manager.h"
 #include "game/player_data/user_data_controller.h"
-#include "game/ui/coin_collector.h"
 
 namespace GamePlay::Item {
 
@@ -94,7 +94,7 @@ void Coin::FlyTo(Engine::GameObject& magnetArea) {
 }
 
 void Coin::OnCollect() {
-    if (CoinCollector* collector = CoinCollector::Instance()) collector->Collect(CoinValue(), transform().position());
+    LevelCoins::Collect(CoinValue(), transform().position());
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
     if (Engine::GameObject* fx = effect.Get()) fx->SetActive(true);
     if (Engine::GameObject* body = icon.Get()) body->SetActive(false);

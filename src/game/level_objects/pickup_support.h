@@ -1,7 +1,6 @@
 #pragma once
-// Small shared steps of the level's pickups: stopping the ball under control before an ad, and handing a
-// reward to the HUD counters (or straight to the player record when a level has no counter, so a reward is
-// never lost).
+// Small shared steps of the level's pickups: stopping the ball under control before an ad, and paying a
+// reward into the player record (the HUD counters follow the record and show it).
 #include <cstdint>
 
 namespace GamePlay::Item {
@@ -10,9 +9,9 @@ class PickupSupport {
 public:
     // CancelAllMove on the level's controlled ball, when there is one.
     static void StopControlledBall();
-    // Lives through the life counter (it stores and animates them).
+    // Lives into the record; the life counter shows them.
     static void AddLife(int64_t value);
-    // Adds magnet seconds to the record and starts the magnet counter.
+    // Magnet seconds into the record; the magnet counter starts (or goes on) counting them down.
     static void AddMagnetTime(int64_t seconds);
 };
 

@@ -23,6 +23,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/sound_game_play_controller.h"
 #include "game/characters/character_controller.h"
+#include "game/level_play/level_coins.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/level_play/move_camera.h"
 #include "game/level_play/tag_manager.h"
@@ -30,11 +31,8 @@
 #include "game/script/game_script_steps.h"
 #include "game/services/analytics_log_event.h"
 #include "game/services/net_work_helper.h"
-#include "game/ui/coin_collector.h"
 #include "game/ui/custom_button.h"
 #include "game/ui/game_play_popup_controller.h"
-#include "game/ui/life_controller.h"
-#include "game/ui/magnetic_controller.h"
 
 namespace GamePlay {
 
@@ -89,9 +87,6 @@ void GamePlayController::Awake() {
     }
 
     Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
-    UIController::MagneticController::magnetCallback = [self](bool active) {
-        if (GamePlayController* c = self.Get()) c->MagnetCallback(active);
-    };
     // Script steps that steer "the ball under control" ask this level.
     GameScriptSteps::SetControlledBallProvider(
         [self]() -> Engine::GameObject* {
@@ -104,7 +99,6 @@ void GamePlayController::Awake() {
 
 void GamePlayController::OnDestroy() {
     if (!IsRegisteredInstance()) return;
-    UIController::MagneticController::magnetCallback = {};
     // Time, tweens and routines are engine-wide: a level left while stopped must not leave the next scene
     // stopped too.
     if (_logicallyPaused) LogicalResume();
@@ -113,10 +107,8 @@ void GamePlayController::OnDestroy() {
 void GamePlayController::Start() {
     if (!IsRegisteredInstance()) return;
     WireControls();
-    if (auto* magnet = UIController::MagneticController::Instance()) magnet->Init();
     SetGameState(GameState::Playing);
     if (level > 0) {
-        if (auto* lives = UIController::LifeController::Instance()) lives->UpdateLife();
         Vantor::Services::AnalyticsLogEvent::LogSkinUsed(UserDataController::GetSelectedSkin());
         Vantor::Services::AnalyticsLogEvent::LogLevelStart(level);
     }
@@ -414,13 +406,7 @@ Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> 
         if (!_losing) Lose();
         co_return;
     }
-    if (level > 0) {
-        if (auto* lives = UIController::LifeController::Instance()) {
-            lives->Addlife(-1);
-        } else {
-            UserDataController::UpdateLife(-1);  // no counter on screen: the life is still spent
-        }
-    }
+    if (level > 0) UserDataController::UpdateLife(-1);  // the life counter shows it
     ReviveBall(ball ? ball : controlCharacter.Get());
 }
 
@@ -480,7 +466,7 @@ void GamePlayController::ForceWin() {
     Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
     const bool firstPass =
         level <= FIRST_PASS_LAST_LEVEL && UserDataController::GetCurrentLevel() < FIRST_PASS_BELOW_LEVEL;
-    if (!firstPass) UserDataController::SetLevelWin(level, CoinCollector::Instance() ? CoinCollector::Instance()->total : 0);
+    if (!firstPass) UserDataController::SetLevelWin(level, LevelCoins::Total());
     auto afterJingle = [self, firstPass] {
         Vantor::Services::Ad::NetWorkHelper::ShowInterstitialAd([self, firstPass](bool) {
             GamePlayController* c = self.Get();
@@ -500,8 +486,7 @@ void GamePlayController::ForceWin() {
 }
 
 void GamePlayController::FinishWinFirstPass() {
-    const int64_t coins = CoinCollector::Instance() ? CoinCollector::Instance()->total : 0;
-    UserDataController::UpdateCoin(coins);
+    UserDataController::UpdateCoin(LevelCoins::Total());
     Vantor::Services::AnalyticsLogEvent::SerUserMaxLevel(UserDataController::UpdateLevel(level));
     UserDataController::ClearPreviousLevelData();
     LoadSceneController::LoadLevel(UserDataController::GetCurrentLevel());

@@ -33,6 +33,18 @@ struct ControllerState {
     std::optional<KeyValueStore::Change> pendingDamaged;
 };
 
+// The change announcements. Kept apart from the record's state: unloading the record does not drop them.
+struct Announcements {
+    Engine::Event<const AmountChange&> coin, life, magnetTime;
+    Engine::Event<> skins;
+    Engine::Event<int32_t> level;
+};
+
+Announcements& Announce() {
+    static Announcements announcements;
+    return announcements;
+}
+
 ControllerState& State() {
     static ControllerState state;
     return state;
@@ -198,6 +210,12 @@ UserInfo& UserDataController::Record() {
 }
 
 UserInfo& UserDataController::GetUserInfo() { return Record(); }
+
+Engine::Event<const AmountChange&>& UserDataController::coinChanged() { return Announce().coin; }
+Engine::Event<const AmountChange&>& UserDataController::lifeChanged() { return Announce().life; }
+Engine::Event<const AmountChange&>& UserDataController::magnetTimeChanged() { return Announce().magnetTime; }
+Engine::Event<>& UserDataController::skinsChanged() { return Announce().skins; }
+Engine::Event<int32_t>& UserDataController::levelChanged() { return Announce().level; }
 bool UserDataController::IsLoaded() { return State().loaded; }
 
 void UserDataController::UnloadUserData() {
@@ -220,12 +238,14 @@ int32_t UserDataController::UpdateLevel(int32_t level) {
     if (level < r.currentLevel) return r.currentLevel;
     r.currentLevel = SaturatingAdd<int32_t>(r.currentLevel, 1);
     SaveData();
+    Announce().level.Invoke(r.currentLevel);
     return r.currentLevel;
 }
 
 void UserDataController::ForceUpdateLevel() {
     Record().currentLevel = 26;
     SaveData();
+    Announce().level.Invoke(26);
 }
 
 void UserDataController::ClearPreviousLevelData() {
@@ -251,22 +271,28 @@ int64_t UserDataController::GetCurrentCoin() { return Record().coin; }
 
 void UserDataController::UpdateCoin(int64_t value) {
     UserInfo& r = Record();
+    const int64_t before = r.coin;
     r.coin = SaturatingAdd(r.coin, value);
     SaveData();
+    Announce().coin.Invoke({before, r.coin, value});
 }
 
 int64_t UserDataController::GetTotalLife() { return Record().totalLife; }
 
 void UserDataController::UpdateLife(int64_t value) {
     UserInfo& r = Record();
+    const int64_t before = r.totalLife;
     r.totalLife = SaturatingAdd(r.totalLife, value);
     SaveData();
+    Announce().life.Invoke({before, r.totalLife, value});
 }
 
 void UserDataController::UpdateMagnetDuration(int64_t duration) {
     UserInfo& r = Record();
+    const int64_t before = r.magnetDuration;
     r.magnetDuration = std::max<int64_t>(0, SaturatingAdd(r.magnetDuration, duration));
     SaveData();
+    Announce().magnetTime.Invoke({before, r.magnetDuration, duration});
 }
 
 int64_t UserDataController::GetMagneticDuration() { return Record().magnetDuration; }
@@ -278,6 +304,7 @@ std::vector<std::string>& UserDataController::GetTotalUnlockSKins() { return Rec
 void UserDataController::UpdateSelectedSkin(const std::string& skin) {
     Record().currentSkin = skin;
     SaveData();
+    Announce().skins.Invoke();
 }
 
 std::string UserDataController::GetSelectedSkin() {
@@ -288,11 +315,13 @@ std::string UserDataController::GetSelectedSkin() {
 void UserDataController::DemoSkin(const std::string& skin) {
     Record().demoSkin = skin;
     SaveData();
+    Announce().skins.Invoke();
 }
 
 void UserDataController::ClearDemoSkin() {
     Record().demoSkin = std::string();
     SaveData();
+    Announce().skins.Invoke();
 }
 
 bool UserDataController::IsDemoSkin() {
@@ -304,6 +333,7 @@ void UserDataController::UnlockSkin(const std::string& skin) {
     if (IsSkinUnlock(skin)) return;
     Record().unlockSkin.push_back(skin);
     SaveData();
+    Announce().skins.Invoke();
 }
 
 bool UserDataController::IsSkinUnlock(const std::string& skin) {
@@ -314,6 +344,11 @@ bool UserDataController::IsSkinUnlock(const std::string& skin) {
 void UserDataController::BoughtSkin(const std::string& skin) {
     UserInfo& r = Record();
     r.numberSkinBought = SaturatingAdd<int32_t>(r.numberSkinBought, 1);
+    // UnlockSkin announces a new skin; a skin already owned still changed the count (and so the prices).
+    if (IsSkinUnlock(skin)) {
+        Announce().skins.Invoke();
+        return;
+    }
     UnlockSkin(skin);
 }
 

@@ -1,14 +1,25 @@
 #pragma once
 // The one way into the player's progress. Holds the in-memory record and writes the whole of it to the save
-// store (key "user_info" of Engine::Storage::Main()) before any changing operation returns.
+// store (key "user_info" of Engine::Storage::Main()) before any changing operation returns, then tells the
+// listeners of that value (the HUD counters animate what changed; nobody has to ask a counter to store).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/time/date_time.h"
 #include "game/player_data/user_info.h"
 
 namespace UserDataModel {
+
+// A stored amount that changed: its value before and after, and the change that was asked for (they differ
+// where the amount is bounded: magnet time never goes below 0, counters stop at the integer's limits).
+struct AmountChange {
+    int64_t before = 0;
+    int64_t after = 0;
+    int64_t requested = 0;
+    bool operator==(const AmountChange&) const = default;
+};
 
 class UserDataController {
 public:
@@ -100,6 +111,17 @@ public:
     // Forgets the in-memory record (and notices not yet shown) so that the next use reads the store again
     // (tests, switching stores).
     static void UnloadUserData();
+
+    // Raised after the change is in the record (and saved, or kept for the next save when saving failed).
+    // Listeners that belong to scene objects add themselves when enabled and remove themselves when disabled,
+    // so nothing that has been destroyed is ever called. Reloading the record raises nothing.
+    static Engine::Event<const AmountChange&>& coinChanged();
+    static Engine::Event<const AmountChange&>& lifeChanged();
+    static Engine::Event<const AmountChange&>& magnetTimeChanged();
+    // The chosen skin, the skin on trial, the owned skins or the count of bought ones changed.
+    static Engine::Event<>& skinsChanged();
+    // The current level changed; its new value.
+    static Engine::Event<int32_t>& levelChanged();
 
 private:
     static UserInfo& Record();

@@ -9,6 +9,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "game/level_play/level_coins.h"
 
 namespace GamePlay {
 
@@ -40,8 +41,25 @@ struct TextFade {
 
 }  // namespace
 
-void CoinCollector::Collect(int64_t value, Engine::Vec3 position) {
-    total += value;
+void CoinCollector::OnEnable() {
+    if (_listener) return;
+    Engine::Ref<CoinCollector> self = SelfRef<CoinCollector>();
+    _listener = LevelCoins::collected().AddListener([self](int64_t value, Engine::Vec3 position) {
+        CoinCollector* c = self.Get();
+        if (c && c->IsRegisteredInstance()) c->ShowCollected(value, position);
+    });
+}
+
+void CoinCollector::OnDisable() {
+    LevelCoins::collected().RemoveListener(_listener);
+    _listener = 0;
+}
+
+void CoinCollector::Collect(int64_t value, Engine::Vec3 position) { LevelCoins::Collect(value, position); }
+
+int64_t CoinCollector::total() const { return LevelCoins::Total(); }
+
+void CoinCollector::ShowCollected(int64_t value, Engine::Vec3 position) {
     if (!collectPrefab) return;
     Engine::GameObject* parent = collectContainer ? collectContainer.Get() : &gameObject();
     Engine::GameObject* label = collectPrefab.Instantiate(parent);

@@ -1,12 +1,13 @@
 #pragma once
-// CoinCollector: the coins picked up in the current level run. They reach the player's coins only when the
-// level is won; a lost, restarted or abandoned level forfeits them (the total starts at 0 with every load of
-// the level scene). Each pickup shows a short "+N" that floats up and fades where the coin was.
+// CoinCollector: the floating "+N" of the level's coins. Each coin the level counts (GamePlay::LevelCoins,
+// which keeps the run's total) shows a short "+N" that floats up and fades where the coin was.
 #include <cstdint>
+#include <string>
 
 #include "engine/content/component_registry.h"
 #include "engine/content/prefab.h"
 #include "engine/core/math.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/utilities/singleton_mono_behavior.h"
 
@@ -24,12 +25,21 @@ public:
     // The floating amount: a world text (TextRenderer) or a UI Text.
     Engine::Prefab collectPrefab;
     Engine::Ref<Engine::GameObject> collectContainer;
-    int64_t total = 0;
 
-    // Adds value to the level's total and shows "+value" at the world position.
+    // Adds value to the level's total (LevelCoins); the "+value" follows from its announcement.
     void Collect(int64_t value, Engine::Vec3 position);
+    // The level's total so far.
+    int64_t total() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     std::string TypeName() const override { return "CoinCollector"; }
+
+private:
+    // Shows "+value" floating up from the world position.
+    void ShowCollected(int64_t value, Engine::Vec3 position);
+
+    Engine::ListenerId _listener = 0;
 };
 
 }  // namespace GamePlay

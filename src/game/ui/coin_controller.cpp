@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/level_play/level_coins.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/services/analytics_log_event.h"
 
@@ -33,28 +34,76 @@ void CoinController::ShowCoin() {
     if (Engine::Text* t = coinText.Get()) t->SetText(std::to_string(_currentCoin));
 }
 
+void CoinController::OnEnable() {
+    Engine::Ref<CoinController> self = SelfRef<CoinController>();
+    if (!_coinListener) {
+        _coinListener = UserDataController::coinChanged().AddListener([self](const UserDataModel::AmountChange& change) {
+            if (CoinController* c = self.Get()) c->OnCoinChanged(change);
+        });
+    }
+    if (!_levelCoinListener) {
+        _levelCoinListener = GamePlay::LevelCoins::collected().AddListener([self](int64_t, Engine::Vec3) {
+            if (CoinController* c = self.Get()) c->ShowLevelCoins();
+        });
+    }
+    UpdateCoin();
+    ShowLevelCoins();
+}
+
+void CoinController::OnDisable() {
+    UserDataController::coinChanged().RemoveListener(_coinListener);
+    GamePlay::LevelCoins::collected().RemoveListener(_levelCoinListener);
+    _coinListener = _levelCoinListener = 0;
+}
+
 void CoinController::UpdateCoin() {
     _currentCoin = UserDataController::GetCurrentCoin();
     ShowCoin();
 }
 
+void CoinController::ShowLevelCoins() {
+    Engine::Text* t = levelCoinText.Get();
+    if (!t) return;
+    const int64_t total = GamePlay::LevelCoins::Total();
+    t->gameObject().SetActive(total > 0);
+    std::string text = std::to_string(total);
+    t->SetText(text.insert(0, 1, '+'));
+}
+
 void CoinController::DecreaseCoin(int64_t value) {
     AnalyticsLogEvent::LogCoinUsedEvent(-value);
-    const int64_t newValue = _currentCoin - value;
     UserDataController::UpdateCoin(-value);
-    CountTo(newValue, {});
 }
 
 void CoinController::IncreaseCoin(Engine::RectTransform* target, int64_t value, Action callback) {
-    Engine::Ref<Engine::RectTransform> weakTarget;
-    if (target) weakTarget = target->SelfRef<Engine::RectTransform>();
-    IncreaseCoinRoutine(weakTarget, value, std::move(callback)).BindTo(*this);
+    Earning earning{target, std::move(callback)};
+    {
+        // Offered to the counter that hears this change, and to no later one (even if a listener throws).
+        struct Offer {
+            Earning* outer;
+            explicit Offer(Earning* e) : outer(_earning) { _earning = e; }
+            ~Offer() { _earning = outer; }
+        } offer(&earning);
+        UserDataController::UpdateCoin(value);
+    }
+    AnalyticsLogEvent::LogCoinEarnEvent(value);
+    if (!earning.taken && earning.callback) earning.callback();  // no counter on screen
+}
+
+void CoinController::OnCoinChanged(const UserDataModel::AmountChange& change) {
+    if (!IsRegisteredInstance()) return;  // a duplicate waiting for its removal
+    if (_earning && !_earning->taken) {
+        _earning->taken = true;
+        Engine::Ref<Engine::RectTransform> target;
+        if (_earning->target) target = _earning->target->SelfRef<Engine::RectTransform>();
+        IncreaseCoinRoutine(target, change.requested, std::move(_earning->callback)).BindTo(*this);
+        return;
+    }
+    CountTo(_currentCoin + change.requested, {});
 }
 
 Engine::Task CoinController::IncreaseCoinRoutine(Engine::Ref<Engine::RectTransform> target, int64_t value,
                                                  Action callback) {
-    UserDataController::UpdateCoin(value);
-    AnalyticsLogEvent::LogCoinEarnEvent(value);
     const int64_t newValue = _currentCoin + value;
     if (Engine::RectTransform* source = target.Get()) {
         SpawnFlyingCoins(*source, FlyingCoinCount(value));
@@ -154,5 +203,6 @@ TWINROLL_COMPONENT(UIController::CoinController, "CoinController") {
         .Field("coinContainer", &CoinController::coinContainer)
         .Field("coinTarget", &CoinController::coinTarget)
         .Field("coinPrefab", &CoinController::coinPrefab)
+        .Field("levelCoinText", &CoinController::levelCoinText)
         .Method("UpdateCoin", &CoinController::UpdateCoin);
 }

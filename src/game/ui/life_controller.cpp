@@ -26,11 +26,26 @@ void LifeController::UpdateLifeText() {
     if (Engine::Text* t = totalLifeText.Get()) t->SetText(std::to_string(UserDataController::GetTotalLife()));
 }
 
-void LifeController::Addlife(int64_t value) {
-    const int64_t before = UserDataController::GetTotalLife();
-    const int64_t after = before + value;
-    UserDataController::UpdateLife(value);
+void LifeController::OnEnable() {
+    if (!_listener) {
+        Engine::Ref<LifeController> self = SelfRef<LifeController>();
+        _listener = UserDataController::lifeChanged().AddListener([self](const UserDataModel::AmountChange& change) {
+            if (LifeController* c = self.Get()) c->OnLifeChanged(change);
+        });
+    }
+    UpdateLifeText();
+}
 
+void LifeController::OnDisable() {
+    UserDataController::lifeChanged().RemoveListener(_listener);
+    _listener = 0;
+}
+
+void LifeController::Addlife(int64_t value) { UserDataController::UpdateLife(value); }
+
+void LifeController::OnLifeChanged(const UserDataModel::AmountChange& change) {
+    if (!IsRegisteredInstance()) return;  // a duplicate waiting for its removal
+    const int64_t before = change.before, after = change.after, value = change.requested;
     Engine::CanvasGroup* label = addLife.Get();
     if (!label) {
         CountLives(before, after);

@@ -1,11 +1,12 @@
 #pragma once
-// LifeController: the heart counter of the menu and of every level. Adding or taking lives goes through it:
-// it stores the change, pops a "+N" / "-1" label under the counter, fades it away and then counts the
-// number on screen to the new total.
+// LifeController: the heart counter of the menu and of every level. It shows the stored lives and follows
+// every change of them in the player record: it pops a "+N" / "-1" label under the counter, fades it away and
+// then counts the number on screen to the new total.
 #include <cstdint>
 #include <string>
 
 #include "engine/content/component_registry.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/utilities/singleton_mono_behavior.h"
 
@@ -13,6 +14,10 @@ namespace Engine {
 class CanvasGroup;
 class Text;
 }  // namespace Engine
+
+namespace UserDataModel {
+struct AmountChange;
+}
 
 namespace UIController {
 
@@ -31,18 +36,24 @@ public:
     Engine::Ref<Engine::Text> addLifeText;
 
     void UpdateLife();
-    // Shows the stored total lives.
+    // Shows the stored total lives (also done whenever the counter is enabled).
     void UpdateLifeText();
-    // Adds value lives (negative takes lives away), stores the change and animates it. No bounds are checked.
+    // Adds value lives (negative takes lives away) to the player record; the counter animates the change.
+    // No bounds are checked.
     void Addlife(int64_t value);
 
     // "+N" for a gain, the bare number otherwise ("-1", "0").
     static std::string LabelText(int64_t value);
 
+    void OnEnable() override;
+    void OnDisable() override;
     std::string TypeName() const override { return "LifeController"; }
 
 private:
+    void OnLifeChanged(const UserDataModel::AmountChange& change);
     void CountLives(int64_t before, int64_t after);
+
+    Engine::ListenerId _listener = 0;
 };
 
 }  // namespace UIController

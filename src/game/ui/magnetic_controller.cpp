@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/characters/character_controller.h"
+#include "game/level_play/game_play_controller.h"
 #include "game/player_data/user_data_controller.h"
 
 namespace UIController {
@@ -26,6 +27,28 @@ void MagneticController::Awake() {
         MagneticController* m = Instance();
         return m && m->IsActiveMagnetic();
     };
+}
+
+void MagneticController::OnEnable() {
+    if (_listener) return;
+    Engine::Ref<MagneticController> self = SelfRef<MagneticController>();
+    _listener = UserDataController::magnetTimeChanged().AddListener([self](const UserDataModel::AmountChange& change) {
+        if (MagneticController* m = self.Get()) m->OnMagnetTimeChanged(change);
+    });
+}
+
+void MagneticController::Start() {
+    if (IsRegisteredInstance()) Init();
+}
+
+void MagneticController::OnDisable() {
+    UserDataController::magnetTimeChanged().RemoveListener(_listener);
+    _listener = 0;
+}
+
+void MagneticController::OnMagnetTimeChanged(const UserDataModel::AmountChange& change) {
+    // Time added (a pickup, a reward) starts the magnet; the countdown's own steps take time away.
+    if (IsRegisteredInstance() && change.requested > 0 && change.after > 0) ActiveMagnetic();
 }
 
 void MagneticController::OnDestroy() {
@@ -90,6 +113,10 @@ Engine::Task MagneticController::CountDown() {
 void MagneticController::MagnetCallback(bool active) {
     if (magnetCallback) {
         magnetCallback(active);
+        return;
+    }
+    if (GamePlay::GamePlayController* level = GamePlay::GamePlayController::Instance()) {
+        level->MagnetCallback(active);
         return;
     }
     for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {

@@ -51,7 +51,7 @@ void NotificationInGame::OnClose() {
 
 void NotificationInGame::Update() {
     if (!_waiting) return;
-    _stayed += Engine::Time::deltaTime();
+    _stayed += Engine::Time::unscaledDeltaTime();
     if (_stayed + STAY_EPSILON >= stayDuration) {
         _waiting = false;
         Close();

@@ -1,7 +1,8 @@
 #pragma once
 // NotificationInGame: the one-line notice of a level ("Ads is still coming..."). Once its show animation has
-// finished it stays for stayDuration seconds of game time, counted frame by frame, and closes itself. The
-// wait follows the time scale: a notice shown while the level is paused stays until play resumes.
+// finished it stays for stayDuration seconds of real time, counted frame by frame, and closes itself. Real
+// time, because notices mostly come over a stopped level (a lose or pause popup at time scale 0): on game
+// time such a notice, and the backdrop under it that covers the popup's buttons, would never go.
 #include <string>
 
 #include "engine/core/ref.h"
@@ -20,7 +21,7 @@ public:
 
     void Initialized(const std::string& description);
 
-    // Seconds of game time left before it closes itself; negative while it is not waiting.
+    // Seconds of real time left before it closes itself; negative while it is not waiting.
     float remainingStay() const { return _waiting ? stayDuration - _stayed : -1.0f; }
 
     void Update() override;

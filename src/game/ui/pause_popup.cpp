@@ -10,12 +10,12 @@
 #include "game/audio/sound_game_play_controller.h"
 #include "game/audio/sound_manager.h"
 #include "game/level_play/game_play_controller.h"
+#include "game/level_play/level_coins.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/services/ad_placement.h"
 #include "game/services/analytics_log_event.h"
 #include "game/services/net_work_helper.h"
-#include "game/ui/coin_collector.h"
 #include "game/ui/popup_body_animation.h"
 
 namespace UIController::Popup {
@@ -45,10 +45,7 @@ int32_t CurrentLevel() {
     return level ? level->level : 0;
 }
 
-int64_t LevelCoins() {
-    GamePlay::CoinCollector* coins = GamePlay::CoinCollector::Instance();
-    return coins ? coins->total : 0;
-}
+int64_t LevelCoins() { return GamePlay::LevelCoins::Total(); }
 
 }  // namespace
 

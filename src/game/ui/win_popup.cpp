@@ -156,11 +156,7 @@ Engine::Task WinPopup::IncreaseCoinEffect() {
     const int32_t now = UserDataController::GetCurrentLevel();
     if (Engine::Text* t = nextLevelText.Get()) t->SetText("LEVEL " + std::to_string(now));
     _creditedCoin = Credited(_lastLevel, now == before + 1);
-    if (auto* coins = CoinController::Instance()) {
-        coins->IncreaseCoin(nullptr, _creditedCoin);
-    } else {
-        UserDataController::UpdateCoin(_creditedCoin);
-    }
+    CoinController::IncreaseCoin(nullptr, _creditedCoin);
     co_await Engine::Delay(COUNT_WAIT);
 }
 
@@ -178,11 +174,7 @@ void WinPopup::DoubleCoin() {
             if (auto* image = x2->gameObject().GetComponent<Engine::Image>()) image->color = Engine::Color(1, 1, 1, 0.5f);
         }
         SetScale(rect, 1);
-        if (auto* coins = CoinController::Instance()) {
-            coins->IncreaseCoin(rect, p->_creditedCoin);
-        } else {
-            UserDataController::UpdateCoin(p->_creditedCoin);
-        }
+        CoinController::IncreaseCoin(rect, p->_creditedCoin);
     });
 }
 

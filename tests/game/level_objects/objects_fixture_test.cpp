@@ -158,9 +158,9 @@ TEST_F(ObjectsFixtureTest, ACoinRolledOverIsPaidOnceAndVanishes) {
     LoadFixture();
     Place(red, {-1.3f, 0.5f});  // under the first floor coin
     Frames(10);
-    EXPECT_EQ(coins->total, GamePlay::Item::Coin::REPLAY_VALUE);  // a fixture scene has no level number
+    EXPECT_EQ(coins->total(), GamePlay::Item::Coin::REPLAY_VALUE);  // a fixture scene has no level number
     Frames(30);
-    EXPECT_EQ(coins->total, GamePlay::Item::Coin::REPLAY_VALUE);
+    EXPECT_EQ(coins->total(), GamePlay::Item::Coin::REPLAY_VALUE);
 }
 
 TEST_F(ObjectsFixtureTest, BothBallsWithTheirKeysOpenTheCage) {

@@ -7,10 +7,12 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/canvas_group.h"
 #include "game/level_objects/coin.h"
 #include "game/level_objects/heart.h"
 #include "game/level_objects/magnet.h"
 #include "game/level_objects/try_skin.h"
+#include "game/level_play/level_coins.h"
 #include "objects_world.h"
 #include "support/recording_analytics.h"
 
@@ -100,7 +102,7 @@ TEST_P(CoinValue, PaysTheInGameValueOnlyOnALevelNotYetBeaten) {
     Ball blue = MakeBall("Blue", {1, 1});
     Frames(1);
     coin->TriggerWithObject("Blue", blue.object);
-    EXPECT_EQ(collector->total, c.paid);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), c.paid);
     EXPECT_FALSE(coinIcon->activeSelf());
     EXPECT_TRUE(coinEffect->activeSelf());
     EXPECT_TRUE(SoundStarted());
@@ -140,7 +142,7 @@ TEST_F(PickupTest, TheCoinValueIsTheTunableAtTheMomentOfCollecting) {
     GamePlay::Config::COIN_VALUE_IN_GAME = 250;
     coin->OnCollect();
     coin->OnCollect();  // the collect step itself keeps no mark: each run pays
-    EXPECT_EQ(collector->total, 500);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 500);
 }
 
 TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArrival) {
@@ -155,7 +157,7 @@ TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArriv
     EXPECT_TRUE(red.magnetEffect->activeSelf());
     Frames(10);
     coin->TriggerWithObject("Red", red.object);  // the ball touches it on the way: the flight goes on
-    EXPECT_EQ(collector->total, 0);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 0);
 
     int frames = 10;
     while (coin->isFlying() && frames < 60) {
@@ -164,7 +166,7 @@ TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArriv
     }
     EXPECT_GE(frames, 29);  // about half a second after it was drawn in
     EXPECT_LE(frames, 31);
-    EXPECT_EQ(collector->total, 100);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 100);
     EXPECT_NEAR(coin->transform().position().x, red.position().x, 0.25f);  // where the ball is now
     EXPECT_NEAR(coin->transform().position().y, red.position().y, 0.25f);
     EXPECT_FLOAT_EQ(coin->transform().position().z, 0.5f);
@@ -172,7 +174,7 @@ TEST_F(PickupTest, ACoinDrawnByAMagnetHomesInOnTheMovingBallAndIsPaidOnceOnArriv
     EXPECT_FALSE(red.magnetEffect->activeSelf());
     EXPECT_FALSE(coinIcon->activeSelf());
     Frames(30);
-    EXPECT_EQ(collector->total, 100);
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 100);
 }
 
 // ---- Hearts ----
@@ -188,6 +190,31 @@ TEST_F(PickupTest, AFreeHeartAddsExactlyOneLifeAndIsGone) {
     EXPECT_FALSE(heart->gameObject().activeSelf());
     EXPECT_FALSE(Rolling(red));
     EXPECT_TRUE(SoundStarted());
+}
+
+TEST_F(PickupTest, PickupsPayIntoTheRecordAndTheCountersOnScreenFollowWhenThereAreAny) {
+    Engine::GameObject* label = GameObject::Create("Add Life", &lives->gameObject());
+    lives->addLife = label->AddComponent<Engine::CanvasGroup>()->SelfRef<Engine::CanvasGroup>();
+    label->SetActive(false);
+    const int64_t before = UserDataController::GetTotalLife();
+    auto* heart = MakePickup<Heart>("Heart");
+    heart->adItem = false;
+    Frames(1);
+    heart->TriggerObject("Red", nullptr);
+    EXPECT_TRUE(label->activeSelf());  // the life counter pops its "+1"
+
+    // A level without counters loses nothing.
+    Engine::DestroyImmediate(&lives->gameObject());
+    Engine::DestroyImmediate(&magnetCounter->gameObject());
+    auto* second = MakePickup<Heart>("Heart 2");
+    second->adItem = false;
+    auto* magnet = MakePickup<Magnet>("Magnet");
+    Frames(1);
+    second->TriggerObject("Red", nullptr);
+    magnet->TriggerObject("Red", nullptr);
+    EXPECT_EQ(UserDataController::GetTotalLife(), before + 2);
+    EXPECT_EQ(UserDataController::GetMagneticDuration(), GamePlay::Config::FREE_MAGNET_DURATION);
+    Frames(120);
 }
 
 struct AdCase {

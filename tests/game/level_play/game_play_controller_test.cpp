@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_game_play_controller.h"
 #include "game/level_play/ball_world.h"
+#include "game/level_play/level_coins.h"
 #include "game/level_play/move_camera.h"
 #include "game/ui/coin_collector.h"
 #include "game/ui/custom_button.h"
@@ -328,7 +329,7 @@ TEST_F(LevelControllerTest, ABallLostWhileTheWinIsUnderWayCostsNoLifeAndLosesNot
 TEST_F(LevelControllerTest, WinningLevelOneOnAFirstPassGoesStraightToLevelTwoWithTheCoins) {
     LoadLevel("Level 1");
     const int64_t before = UserDataController::GetCurrentCoin();
-    coins->total = 40;
+    GamePlay::LevelCoins::Collect(40, {});
     controller->OpenGate("Red");
     controller->OpenGate("Blue");
     controller->OpenGate("Blue");  // a second report changes nothing
@@ -345,7 +346,7 @@ TEST_F(LevelControllerTest, WinningLevelTwoPastTheEarlyLevelsStoresTheResultAndO
     UserDataController::SaveData();
     LoadLevel("Level 2");
     const int64_t before = UserDataController::GetCurrentCoin();
-    coins->total = 25;
+    GamePlay::LevelCoins::Collect(25, {});
     controller->OpenGate("Blue");
     controller->OpenGate("Red");
     ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name() == "Menu"; }));
@@ -427,8 +428,9 @@ TEST_F(LevelControllerTest, TheHiddenUnlockCountsPastTheStoredThreshold) {
 
 TEST_F(LevelControllerTest, TheMagnetCounterSwitchesBothBalls) {
     LoadLevel("Level 6");
-    ASSERT_TRUE(UIController::MagneticController::magnetCallback);
-    UIController::MagneticController::magnetCallback(true);
+    auto* magnet = GameObject::Create("Magnet Badge")->AddComponent<UIController::MagneticController>();
+    magnet->magnetObj = GameObject::Create("Badge", &magnet->gameObject())->SelfRef();
+    UserDataController::UpdateMagnetDuration(5);  // the counter hears of it and starts
     EXPECT_TRUE(red.magnetArea->activeSelf());
     EXPECT_TRUE(blue.magnetArea->activeSelf());
 }

@@ -7,6 +7,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "game/level_play/level_coins.h"
 #include "game/ui/coin_collector.h"
 #include "ui_game_fixture.h"
 
@@ -42,7 +43,7 @@ protected:
 TEST_F(CoinCollectorTest, ThreeNewLevelCoinsTotalThreeHundredWithTextsThatRiseFadeAndGo) {
     const Engine::Vec3 spots[] = {{1, 2, 0}, {4, 2.5f, 0}, {7, 1, 0}};
     for (const Engine::Vec3& p : spots) Collector().Collect(GamePlay::Config::COIN_VALUE_IN_GAME, p);
-    EXPECT_EQ(Collector().total, 300);
+    EXPECT_EQ(Collector().total(), 300);
     ASSERT_EQ(Labels().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         auto* text = Labels()[i]->GetComponent<Engine::TextRenderer>();
@@ -65,12 +66,29 @@ TEST_F(CoinCollectorTest, ThreeNewLevelCoinsTotalThreeHundredWithTextsThatRiseFa
 TEST_F(CoinCollectorTest, ABeatenLevelsCoinsCountOneAndARestartStartsAtZero) {
     Collector().Collect(1, {0, 0, 0});
     Collector().Collect(1, {1, 0, 0});
-    EXPECT_EQ(Collector().total, 2);
+    EXPECT_EQ(Collector().total(), 2);
     EXPECT_EQ(Labels()[0]->GetComponent<Engine::TextRenderer>()->text, "+1");
 
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 7"));
-    EXPECT_EQ(Collector().total, 0);
+    EXPECT_EQ(Collector().total(), 0);
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 0);
+}
+
+TEST_F(CoinCollectorTest, CoinsCountedByTheLevelShowTheirTextAndATotalNeedsNoCollector) {
+    GamePlay::LevelCoins::Collect(100, {3, 1, 0});  // how a coin of the level pays
+    ASSERT_EQ(Labels().size(), 1u);
+    EXPECT_EQ(Labels()[0]->GetComponent<Engine::TextRenderer>()->text, "+100");
+    EXPECT_EQ(Collector().total(), 100);
+
+    Engine::SceneManager::RegisterBuilder("Level 8", [](Engine::Scene&) {});  // a level without the texts
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 8"));
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 0);
+    GamePlay::LevelCoins::Collect(1, {0, 0, 0});
+    GamePlay::LevelCoins::Collect(1, {0, 0, 0});
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 2);
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level 8"));
+    EXPECT_EQ(GamePlay::LevelCoins::Total(), 0);
+    Engine::SceneManager::UnregisterBuilder("Level 8");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/async/routines.h"
 #include "engine/content/prefab.h"
 #include "game/characters/character_controller.h"
+#include "game/level_play/level_coins.h"
 #include "game/ui/coin_controller.h"
 #include "game/ui/life_controller.h"
 #include "game/ui/magnetic_controller.h"
@@ -136,6 +137,81 @@ TEST_F(CoinTest, SpendingStoresAtOnceCountsDownAndReportsANegativeChange) {
     EXPECT_EQ(Saved().coin, 300);
 }
 
+TEST_F(CoinTest, AnEnabledCounterShowsTheStoredCoinsAndCountsEveryChangeOfTheRecord) {
+    UserDataController::UpdateCoin(1250);
+    coins->gameObject().SetActive(false);
+    coins->gameObject().SetActive(true);  // as a level's HUD comes up: nobody asks it to update
+    EXPECT_EQ(Shown(), "1250");
+
+    UserDataController::UpdateCoin(300);  // a level won on its first pass, a reward: straight to the record
+    EXPECT_EQ(Shown(), "1250");
+    Seconds(CoinController::COUNT_DURATION);
+    EXPECT_EQ(Shown(), "1550");
+    EXPECT_EQ(Flying(), 0u);
+    CoinController::DecreaseCoin(50);
+    Seconds(CoinController::COUNT_DURATION);
+    EXPECT_EQ(Shown(), "1500");
+}
+
+TEST_F(CoinTest, EarningOrSpendingWithoutACounterOnScreenStillStoresReportsAndCallsBack) {
+    TestSupport::ScopedRecordingAnalytics analytics;
+    Engine::DestroyImmediate(&hud->gameObject());
+    int done = 0;
+    CoinController::IncreaseCoin(nullptr, 80, [&] { ++done; });
+    EXPECT_EQ(done, 1);  // nothing on screen to wait for
+    CoinController::DecreaseCoin(30);
+    EXPECT_EQ(Saved().coin, 50);
+    const std::vector<std::string> names{"CoinBalance", "CoinEarned", "CoinBalance", "CoinUsed"};
+    EXPECT_EQ(analytics->EventNames(), names);
+}
+
+TEST_F(CoinTest, InALevelTheCounterAlsoShowsTheCoinsOfTheRun) {
+    Engine::Text& run = MakeText(hud->gameObject(), "Level Coins");
+    coins->levelCoinText = run.SelfRef<Engine::Text>();
+    coins->gameObject().SetActive(false);
+    coins->gameObject().SetActive(true);
+    EXPECT_FALSE(run.gameObject().activeSelf());  // none picked up yet (and never in the menu)
+    GamePlay::LevelCoins::Collect(100, {1, 2, 0});
+    GamePlay::LevelCoins::Collect(100, {2, 2, 0});
+    EXPECT_TRUE(run.gameObject().activeSelf());
+    EXPECT_EQ(run.text, "+200");
+    EXPECT_EQ(UserDataController::GetCurrentCoin(), 0);  // not the player's until the level is won
+}
+
+// ---- Every counter ----
+
+TEST_F(HudTest, HiddenOrDestroyedCountersStopListeningAndShowTheRecordWhenBack) {
+    auto listeners = [] {
+        return UserDataController::coinChanged().ListenerCount() + UserDataController::lifeChanged().ListenerCount() +
+               UserDataController::magnetTimeChanged().ListenerCount();
+    };
+    const size_t before = listeners();
+    Engine::GameObject& panel = Engine::RectTransform::Create("Counters", &hud->gameObject()).gameObject();
+    auto* coins = panel.AddComponent<CoinController>();
+    coins->coinText = MakeText(panel, "Coins").SelfRef<Engine::Text>();
+    auto* lives = panel.AddComponent<LifeController>();
+    lives->totalLifeText = MakeText(panel, "Lives").SelfRef<Engine::Text>();
+    panel.AddComponent<MagneticController>();
+    EXPECT_EQ(listeners(), before + 3);
+
+    panel.SetActive(false);
+    EXPECT_EQ(listeners(), before);
+    UserDataController::UpdateCoin(40);
+    UserDataController::UpdateLife(2);
+    panel.SetActive(true);
+    EXPECT_EQ(coins->coinText->text, "40");
+    EXPECT_EQ(lives->totalLifeText->text, std::to_string(UserDataController::GetTotalLife()));
+
+    Engine::Destroy(&panel);
+    Frames(1);
+    EXPECT_EQ(listeners(), before);
+    UserDataController::UpdateCoin(5);  // nothing is left to call
+    UserDataController::UpdateLife(-1);
+    UserDataController::UpdateMagnetDuration(3);
+    Frames(2);
+    EXPECT_EQ(Saved().coin, 45);
+}
+
 // ---- Lives ----
 
 class LifeTest : public HudTest {
@@ -187,6 +263,19 @@ TEST_F(LifeTest, LosingALifeShowsMinusOneThenCountsTheTotalDown) {
     EXPECT_EQ(Saved().totalLife, before - 1);
 }
 
+TEST_F(LifeTest, ALifeTakenStraightFromTheRecordIsShownLikeOneTakenThroughTheCounter) {
+    const int64_t before = UserDataController::GetTotalLife();
+    hud->gameObject().SetActive(false);
+    hud->gameObject().SetActive(true);
+    EXPECT_EQ(lives->totalLifeText->text, std::to_string(before));  // shown once enabled
+    UserDataController::UpdateLife(-1);  // a ball died: the level controller writes the record
+    EXPECT_TRUE(Label().activeSelf());
+    EXPECT_EQ(lives->addLifeText->text, "-1");
+    Seconds(LifeController::LABEL_POP + LifeController::LABEL_HOLD + LifeController::LABEL_FADE +
+            LifeController::COUNT_DURATION);
+    EXPECT_EQ(lives->totalLifeText->text, std::to_string(before - 1));
+}
+
 TEST_F(LifeTest, AddingNothingShowsZeroAndKeepsTheTotal) {
     const int64_t before = UserDataController::GetTotalLife();
     lives->Addlife(0);
@@ -227,8 +316,9 @@ TEST_F(MagnetTest, DurationsShowAsMinutesAndSecondsWithoutHours) {
 }
 
 TEST_F(MagnetTest, ThreeSecondsCountDownSavingEachSecondThenTheBadgeHidesAndTheBallsLetGo) {
-    UserDataController::UpdateMagnetDuration(3);
-    magnet->Init();
+    Frames(1);  // the level has started without magnet time
+    EXPECT_FALSE(Badge().activeSelf());
+    UserDataController::UpdateMagnetDuration(3);  // a pickup pays into the record: the counter starts itself
     EXPECT_TRUE(Badge().activeSelf());
     EXPECT_EQ(attraction, std::vector<bool>{true});
     EXPECT_TRUE(GamePlay::Characters::CharacterController::IsMagnetTimeRunning());

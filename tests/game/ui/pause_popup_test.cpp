@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/toggle.h"
 #include "game/audio/sound_manager.h"
+#include "game/level_play/level_coins.h"
 #include "pause_lose_fixture.h"
 
 namespace UITest {
@@ -113,7 +114,7 @@ class PausePopupSkip : public PausePopupTest {
 protected:
     void Skip(int32_t levelNumber, int64_t coins) {
         level->level = levelNumber;
-        GamePlay::CoinCollector::Instance()->total = coins;
+        GamePlay::LevelCoins::Collect(coins, {});
         PauseLevel();
         pause().skipButton->Press();
     }

@@ -310,22 +310,22 @@ TEST_F(NotificationTest, TheActionButtonRunsTheLatestActionAndClosesTheDismissBu
     EXPECT_TRUE(layer.stack().empty());
 }
 
-TEST_F(NotificationTest, AnInLevelNoticeWaitsOnGameTimeAndClosesItself) {
+TEST_F(NotificationTest, AnInLevelNoticeWaitsOnRealTimeAndClosesItselfEvenOverAStoppedLevel) {
     auto& layer = MakeLayer<PopupController>();
     auto& notice = MakePopup<NotificationInGame>(layer.gameObject(), "Notice");
     notice.descriptionTxt = MakeText(notice.gameObject(), "Text").SelfRef<Engine::Text>();
     notice.stayDuration = 1.0f;
 
-    Engine::Time::SetTimeScale(0);
+    Engine::Time::SetTimeScale(0);  // a lose or pause popup stopped the level
     notice.gameObject().SetActive(true);
     notice.Initialized("Ads is still coming. Please try again later.");
     notice.Show(layer);
-    Seconds(3.0f);  // paused: the show finishes, the stay does not run
+    Seconds(BasePopup::DURATION);
     EXPECT_TRUE(notice.gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(notice.remainingStay(), 1.0f);
+    const float left = notice.remainingStay();
+    EXPECT_GT(left, 0.9f);  // waiting, though the game's clock stands still
 
-    Engine::Time::SetTimeScale(1);
-    Seconds(0.9f);
+    Seconds(left - 0.1f);
     EXPECT_TRUE(notice.gameObject().activeSelf());
     EXPECT_FALSE(notice.IsClosing());
     Seconds(0.1f);
