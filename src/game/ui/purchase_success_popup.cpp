@@ -9,7 +9,6 @@
 #include "game/audio/sound_menu_controller.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/ui/coin_controller.h"
-#include "game/ui/life_controller.h"
 #include "game/ui/popup_body_animation.h"
 
 namespace UIController {
@@ -34,20 +33,12 @@ void PurchaseSuccessPopup::ShowReward(PurchaseType type, int64_t value, Engine::
 
 void PurchaseSuccessPopup::Grant(PurchaseType type, int64_t value, Engine::RectTransform* from,
                                  const Action& callback) {
+    // The record announces the change; the counters on screen follow it.
     if (type == PurchaseType::FreeLife) {
-        if (auto* lives = LifeController::Instance()) {
-            lives->Addlife(value);
-        } else {
-            UserDataController::UpdateLife(value);
-        }
+        UserDataController::UpdateLife(value);
         return;
     }
-    if (auto* coins = CoinController::Instance()) {
-        coins->IncreaseCoin(from, value, callback);
-    } else {
-        UserDataController::UpdateCoin(value);
-        if (callback) callback();
-    }
+    CoinController::IncreaseCoin(from, value, callback);
 }
 
 void PurchaseSuccessPopup::Initialized(PurchaseType type, int64_t value, Action closeCallback) {
