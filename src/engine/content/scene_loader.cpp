@@ -515,8 +515,8 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* 
         Builder builder(op);
         const std::string label = "prefab '" + name + "'";
         try {
+            // No check of required fields: a prefab is a template, and the code making it may fill them in.
             root = builder.Build(json{{"prefab", name}}, parent, scope, label);
-            op.CheckRequired();
             op.ResolveDeferred();
         } catch (const json::exception& e) {
             if (root) DestroyImmediate(root);

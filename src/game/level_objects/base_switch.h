@@ -32,8 +32,8 @@ public:
 
     template <class T>
     static void RegisterFields(Engine::TypeBuilder<T>& r) {
-        r.Field("switchObj", &BaseSwitch::switchObj)
-            .Field("actionDuration", &BaseSwitch::actionDuration)
+        r.Field("switchObj", &BaseSwitch::switchObj, {.required = true})
+            .Field("actionDuration", &BaseSwitch::actionDuration, {.min = 0})
             .Field("switchOn", &BaseSwitch::switchOn)
             .Field("switchOff", &BaseSwitch::switchOff)
             .Field("_isOn", &BaseSwitch::_isOn)

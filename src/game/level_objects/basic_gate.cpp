@@ -73,11 +73,13 @@ void BasicGate::OntriggerPlaySound() { GateSound::PlayOpen(simpleAudio.Get(), se
 TWINROLL_COMPONENT(GamePlay::Door::BasicGate, "BasicGate") {
     using GamePlay::Door::BasicGate;
     GamePlay::ObjectTrigger::RegisterFields(r);
-    r.Field("simpleAudio", &BasicGate::simpleAudio)
+    // Its colour is the first of its relay tags, so it needs at least one.
+    r.Field("collisionTags", &BasicGate::collisionTags, {.required = true, .choices = GamePlay::TagManager::GetAllTagHandle()})
+        .Field("simpleAudio", &BasicGate::simpleAudio)
         .Field("open", &BasicGate::open)
         .Field("close", &BasicGate::close)
         .Field("setKey", &BasicGate::setKey)
-        .Field("gate", &BasicGate::gate)
+        .Field("gate", &BasicGate::gate, {.required = true})
         .Field("openY", &BasicGate::openY)
         .Field("closeY", &BasicGate::closeY)
         .Method("OntriggerPlaySound", &BasicGate::OntriggerPlaySound);

@@ -132,7 +132,7 @@ TWINROLL_COMPONENT(GamePlay::Item::Cage, "Cage") {
     r.Field("simpleAudio", &Cage::simpleAudio)
         .Field("open", &Cage::open)
         .Field("setKey", &Cage::setKey)
-        .Field("gate", &Cage::gate)
+        .Field("gate", &Cage::gate, {.required = true})
         .Field("openY", &Cage::openY)
         .Field("redKeyObj", &Cage::redKeyObj)
         .Field("blueKeyObj", &Cage::blueKeyObj)

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "game/audio/simple_audio.h"
 #include "game/level_objects/key_collector.h"
+#include "game/level_play/tag_manager.h"
 
 namespace GamePlay::Door {
 
@@ -22,9 +23,9 @@ Engine::Task DoorKey::OnTrigger() {
 
 TWINROLL_COMPONENT(GamePlay::Door::DoorKey, "DoorKey") {
     using GamePlay::Door::DoorKey;
-    r.Field("collisionTag", &DoorKey::collisionTag)
+    r.Field("collisionTag", &DoorKey::collisionTag, {.required = true, .choices = GamePlay::TagManager::PlayerTag})
         .Field("simpleAudio", &DoorKey::simpleAudio)
-        .Field("keyUi", &DoorKey::keyUi)
-        .Field("effect", &DoorKey::effect)
+        .Field("keyUi", &DoorKey::keyUi, {.required = true})
+        .Field("effect", &DoorKey::effect, {.required = true})
         .Method("TriggerEnter", &DoorKey::TriggerEnter);
 }

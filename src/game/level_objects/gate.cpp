@@ -82,16 +82,16 @@ void Gate::OntriggerPlaySound() { GateSound::PlayOpen(simpleAudio.Get(), setKey,
 
 TWINROLL_COMPONENT(GamePlay::Door::Gate, "Gate") {
     using GamePlay::Door::Gate;
-    r.Field("collisionTag", &Gate::collisionTag)
+    r.Field("collisionTag", &Gate::collisionTag, {.required = true, .choices = GamePlay::TagManager::PlayerTag})
         .Field("simpleAudio", &Gate::simpleAudio)
         .Field("open", &Gate::open)
         .Field("close", &Gate::close)
         .Field("setKey", &Gate::setKey)
-        .Field("gateLeft", &Gate::gateLeft)
-        .Field("gateRight", &Gate::gateRight)
+        .Field("gateLeft", &Gate::gateLeft, {.required = true})
+        .Field("gateRight", &Gate::gateRight, {.required = true})
         .Field("openX", &Gate::openX)
         .Field("closeX", &Gate::closeX)
-        .Field("actionDuration", &Gate::actionDuration)
+        .Field("actionDuration", &Gate::actionDuration, {.min = 0})
         .Method("TriggerEnter", &Gate::TriggerEnter)
         .Method("TriggerExit", &Gate::TriggerExit)
         .Method("OntriggerPlaySound", &Gate::OntriggerPlaySound);

@@ -77,8 +77,8 @@ bool KeyCollector::IsKeyCollected(const std::string& collisionTag) const {
 
 TWINROLL_COMPONENT(GamePlay::Door::KeyCollector, "KeyCollector") {
     using GamePlay::Door::KeyCollector;
-    r.Field("blueKey", &KeyCollector::blueKey)
-        .Field("redKey", &KeyCollector::redKey)
+    r.Field("blueKey", &KeyCollector::blueKey, {.required = true})
+        .Field("redKey", &KeyCollector::redKey, {.required = true})
         .Field("collectRed", &KeyCollector::collectRed)
         .Field("collectBlue", &KeyCollector::collectBlue);
 }

@@ -32,10 +32,10 @@ void SwitchBarrier::Slide(bool open) {
 
 TWINROLL_COMPONENT(GamePlay::SwitchBarrier, "SwitchBarrier") {
     using GamePlay::SwitchBarrier;
-    r.Field("body", &SwitchBarrier::body)
+    r.Field("body", &SwitchBarrier::body, {.required = true})
         .Field("openY", &SwitchBarrier::openY)
         .Field("closeY", &SwitchBarrier::closeY)
-        .Field("duration", &SwitchBarrier::duration)
+        .Field("duration", &SwitchBarrier::duration, {.min = 0})
         .Field("audio", &SwitchBarrier::audio)
         .Method("SwitchOn", &SwitchBarrier::SwitchOn)
         .Method("SwitchOff", &SwitchBarrier::SwitchOff);

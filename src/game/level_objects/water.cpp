@@ -26,8 +26,9 @@ void Water::TriggerExit(const std::string&, Engine::GameObject* triggerObject) {
 }  // namespace GamePlay
 
 TWINROLL_COMPONENT(GamePlay::Water, "Water") {
-    GamePlay::DamageObject::RegisterFields(r);
-    r.Field("dieTag", &GamePlay::Water::dieTag)
+    // Harmless water (no dieTag) needs no checkpoint.
+    GamePlay::DamageObject::RegisterFields(r, false);
+    r.Field("dieTag", &GamePlay::Water::dieTag, {.choices = GamePlay::TagManager::GetAllTagHandle()})
         .Field("simpleAudio", &GamePlay::Water::simpleAudio)
         .Method("TriggerEnter", &GamePlay::Water::TriggerEnter)
         .Method("TriggerExit", &GamePlay::Water::TriggerExit);
