@@ -28,14 +28,6 @@ public:
     // Hits the ball `target`; an object that is not a ball is ignored.
     void DamageTarget(Engine::GameObject* target);
 
-    void Start() override;
-
-protected:
-    // Whether a missing checkPoint is a content fault worth a warning (harmless water needs none).
-    virtual bool NeedsCheckPoint() const { return true; }
-
-public:
-
     // checkPointRequired: content must name the checkpoint (only water, which may be harmless, can go without).
     template <class T>
     static void RegisterFields(Engine::TypeBuilder<T>& r, bool checkPointRequired = true) {

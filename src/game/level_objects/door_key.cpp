@@ -12,8 +12,8 @@ void DoorKey::TriggerEnter(const std::string&, Engine::GameObject*) { OnTrigger(
 
 Engine::Task DoorKey::OnTrigger() {
     if (KeyCollector* keys = KeyCollector::Instance()) keys->CollectKey(collisionTag, transform().position());
-    if (Engine::GameObject* body = keyUi.Get()) body->SetActive(false);
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(true);
+    keyUi->SetActive(false);
+    effect->SetActive(true);
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
     co_await Engine::Delay(VANISH_DELAY);
     gameObject().SetActive(false);

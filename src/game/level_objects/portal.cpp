@@ -9,8 +9,7 @@
 namespace GamePlay {
 
 Engine::Vec2 Portal::MarkPosition() const {
-    const Engine::GameObject* mark = checkMark.Get();
-    return (mark ? mark->transform() : transform()).position().xy();
+    return checkMark->transform().position().xy();
 }
 
 bool Portal::PassesEntryTest(Engine::Vec2 position) const {

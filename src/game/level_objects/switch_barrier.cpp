@@ -6,11 +6,9 @@
 namespace GamePlay {
 
 void SwitchBarrier::Start() {
-    if (Engine::GameObject* block = body.Get()) {
-        Engine::Vec3 p = block->transform().localPosition();
-        p.y = _isOpen ? openY : closeY;
-        block->transform().SetLocalPosition(p);
-    }
+    Engine::Vec3 p = body->transform().localPosition();
+    p.y = _isOpen ? openY : closeY;
+    body->transform().SetLocalPosition(p);
 }
 
 void SwitchBarrier::SwitchOn(Engine::GameObject*) { Slide(true); }
@@ -21,11 +19,9 @@ void SwitchBarrier::Slide(bool open) {
     if (open == _isOpen) return;
     _isOpen = open;
     if (Sound::SimpleAudio* player = audio.Get()) player->Play(false);
-    if (Engine::GameObject* block = body.Get()) {
-        _mover.MoveLocalY(*block, open ? openY : closeY, duration)
-            .SetEase(open ? Engine::Ease::OutQuad : Engine::Ease::OutBounce)
-            .SetUpdate(true);
-    }
+    _mover.MoveLocalY(*body, open ? openY : closeY, duration)
+        .SetEase(open ? Engine::Ease::OutQuad : Engine::Ease::OutBounce)
+        .SetUpdate(true);
 }
 
 }  // namespace GamePlay

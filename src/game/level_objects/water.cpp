@@ -1,5 +1,7 @@
 #include "game/level_objects/water.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -10,6 +12,11 @@
 namespace GamePlay {
 
 std::vector<std::string> Water::GetAllTriggerTag() { return TagManager::GetAllTagHandle(); }
+
+void Water::Start() {
+    // Content may leave out the checkpoint of harmless water only.
+    if (!checkPoint && !dieTag.empty()) spdlog::warn("Water '{}' names no checkpoint: a ball it kills has nowhere to come back", name());
+}
 
 void Water::TriggerEnter(const std::string& triggerTag, Engine::GameObject* triggerObject) {
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
