@@ -89,6 +89,9 @@ TEST_F(BrokenLevelTest, AMissingPartOrAValueOutsideItsChoicesOrRangeFailsTheLoad
           "Water or Ground&Platform)"}},
         {4, [](json& l) { Placed(l, "lever")["overrides"]["JoyStickSwitch"]["actionDuration"] = -1; },
          {"field 'JoyStickSwitch.actionDuration': expected a number of at least 0, got -1"}},
+        {1, [](json& l) { Placed(l, "frame")["overrides"]["Main Camera:CameraCinematics"]["returnEase"] = "OutQaud"; },
+         {"object 'Level Frame (id frame)'", "field 'CameraCinematics.returnEase': unknown ease \"OutQaud\" (expected Linear, "
+          "or In, Out or InOut followed by Sine, Quad,"}},
         {1, [](json& l) { Placed(l, "red")["overrides"]["CharacterHealthPoint"]["maxHp"] = 0; },
          {"field 'CharacterHealthPoint.maxHp': expected a number of at least 1, got 0"}},
     };
