@@ -17,7 +17,7 @@ using SwitchEvent = Engine::Event<Engine::GameObject*>;
 
 class BaseSwitch : public Engine::Component {
 public:
-    // Configured: the moving part (plate or lever) that is animated.
+    // Configured (required): the moving part (plate or lever) that is animated.
     Engine::Ref<Engine::GameObject> switchObj;
     // Configured: seconds the switch's own animation takes.
     float actionDuration = 0.25f;
