@@ -71,6 +71,29 @@ if [ -w /dev/full ]; then
     expect 1 "the screenshot could not be saved to '/dev/full'" --screenshot /dev/full --frames 2
 fi
 
+# Broken content: a copy of the shipped content with one thing wrong fails the level's load with one line
+# naming the file, the object and the field (and for a choice, the allowed values), and exit code 2.
+content="$(cd "$(dirname "$0")/../../content" && pwd)"
+# broken NAME FILE SED-EXPRESSION: $work/NAME is the content with FILE edited by the expression.
+broken() {
+    cp -r "$content" "$work/$1"
+    sed -i "$3" "$work/$1/$2"
+    if cmp -s "$content/$2" "$work/$1/$2"; then
+        echo "FAIL: the edit '$3' changed nothing in $2"
+        failures=$((failures + 1))
+    fi
+}
+broken no_checkpoint levels/level_3.json '/"checkPoint": "cpStart"/d'
+TWINROLL_CONTENT="$work/no_checkpoint" expect 2 \
+    "content/levels/level_3.json: object 'Spikes': field 'Spike.checkPoint': is required but not set" --scene "Level 3" --frames 30
+broken bad_direction levels/level_5.json 's/"direction": "Left"/"direction": "Lfet"/'
+TWINROLL_CONTENT="$work/bad_direction" expect 2 \
+    "content/levels/level_5.json: object 'Portal In (id portalIn)': field 'Portal.direction': unknown value \"Lfet\" (expected Left, Right, Top or Bottom)" \
+    --scene "Level 5" --frames 30
+broken bad_colour prefabs/key_red.json 's/"collisionTag": "Red"/"collisionTag": "Rde"/'
+TWINROLL_CONTENT="$work/bad_colour" expect 2 \
+    "field 'DoorKey.collisionTag': unknown value \"Rde\" (expected Red or Blue)" --scene "Level 3" --frames 30
+
 # And a good run still passes, its screenshot and log written.
 if ! timeout 60 "$game" --headless --data-dir "$work/good" --frames 2 --screenshot "$work/shots/menu.png" \
     --analytics-log "$work/logs/analytics.jsonl" >/dev/null 2>"$work/stderr" ||

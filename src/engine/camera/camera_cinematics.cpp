@@ -207,6 +207,11 @@ CameraCinematics::~CameraCinematics() { CameraSystem::Remove(*this); }
 
 // ---- Content -----------------------------------------------------------------------------------------
 
+// The choice of eases, shorter than the 31 names.
+constexpr const char* EASE_CHOICES =
+    " (expected Linear, or In, Out or InOut followed by Sine, Quad, Cubic, Quart, Quint, Expo, Circ, Back, Elastic "
+    "or Bounce, such as OutQuad)";
+
 void FieldCodec<CinematicTarget>::Read(const nlohmann::json& v, CinematicTarget& out, const ReadContext& ctx) {
     out = CinematicTarget{};
     if (!v.is_object()) ctx.Fail("expected {\"target\" or \"position\", \"travelTime\", \"holdTime\", ...}, got " + v.dump());
@@ -222,7 +227,7 @@ void FieldCodec<CinematicTarget>::Read(const nlohmann::json& v, CinematicTarget&
         } else if (key == "ease") {
             if (!it.value().is_string()) item.Fail("expected an ease name such as \"Linear\", got " + it.value().dump());
             auto ease = Easing::Parse(it.value().get<std::string>());
-            if (!ease) item.Fail("unknown ease " + it.value().dump());
+            if (!ease) item.Fail("unknown ease " + it.value().dump() + EASE_CHOICES);
             out.ease = *ease;
         } else if (key == "travelTime") {
             FieldCodec<float>::Read(it.value(), out.travelTime, item);
@@ -256,7 +261,7 @@ TWINROLL_COMPONENT(CameraCinematics, "CameraCinematics") {
         std::optional<Ease> ease;
         if (v.is_string()) ease = Easing::Parse(v.get<std::string>());
         if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Easing::EASE_COUNT) ease = static_cast<Ease>(v.get<int>());
-        if (!ease) ctx.Fail("unknown ease " + v.dump());
+        if (!ease) ctx.Fail("unknown ease " + v.dump() + EASE_CHOICES);
         static_cast<CameraCinematics&>(c).returnEase = *ease;
     };
 }

@@ -3,16 +3,21 @@
 // methods that content may bind events to. Each component registers itself in its own source file:
 //
 //   TWINROLL_COMPONENT(GamePlay::Spike, "Spike") {
-//       r.Field("checkPoint", &Spike::checkPoint).Method("TriggerEnter", &Spike::TriggerEnter);
+//       r.Field("checkPoint", &Spike::checkPoint, {.required = true}).Method("TriggerEnter", &Spike::TriggerEnter);
 //   }
+//
+// A field's FieldRules say what content must give it beyond a value of its type: that it is required, the
+// range of a number, the choices of a string.
 //
 // Fields of a base class are registered with the base's member pointers (a base may offer a static
 // template helper that derived registrations call).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,6 +32,8 @@ struct ComponentType {
     std::function<Component*(GameObject&)> create;
     std::function<Component*(GameObject&)> find;
     std::map<std::string, std::function<void(Component&, const nlohmann::json&, const ReadContext&)>> fields;
+    // Fields every object with this component must set, in its own file or in the prefab it is made from.
+    std::vector<std::string> required;
     std::map<std::string, MethodEntry> methods;
 };
 
@@ -37,22 +44,24 @@ public:
 
     template <class M, class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(const std::string& name, M C::*member) {
-        _type.fields[name] = [member](Component& c, const nlohmann::json& v, const ReadContext& ctx) {
-            FieldCodec<M>::Read(v, static_cast<T&>(c).*member, ctx);
+    TypeBuilder& Field(const std::string& name, M C::*member, FieldRules rules = {}) {
+        CheckRulesFit<M>(name, rules);
+        _type.fields[name] = [member, rules](Component& c, const nlohmann::json& v, const ReadContext& ctx) {
+            ReadRuled<M>(v, static_cast<T&>(c).*member, rules, ctx);
         };
-        return *this;
+        return Rules(name, rules);
     }
 
     // A field set through a function (for values that need work when they change).
     template <class V>
-    TypeBuilder& Setter(const std::string& name, std::function<void(T&, const V&)> set) {
-        _type.fields[name] = [set](Component& c, const nlohmann::json& v, const ReadContext& ctx) {
+    TypeBuilder& Setter(const std::string& name, std::function<void(T&, const V&)> set, FieldRules rules = {}) {
+        CheckRulesFit<V>(name, rules);
+        _type.fields[name] = [set, rules](Component& c, const nlohmann::json& v, const ReadContext& ctx) {
             V value{};
-            FieldCodec<V>::Read(v, value, ctx);
+            ReadRuled<V>(v, value, rules, ctx);
             set(static_cast<T&>(c), value);
         };
-        return *this;
+        return Rules(name, rules);
     }
 
     template <class C, class R, class... A>
@@ -71,6 +80,25 @@ public:
     ComponentType& type() { return _type; }
 
 private:
+    TypeBuilder& Rules(const std::string& name, const FieldRules& rules) {
+        auto& required = _type.required;
+        required.erase(std::remove(required.begin(), required.end(), name), required.end());
+        if (rules.required) required.push_back(name);
+        return *this;
+    }
+
+    // A range on a field that holds no number, or choices on one that holds no text, is a mistake in the
+    // registration: it fails the program's start rather than being ignored.
+    template <class V>
+    void CheckRulesFit(const std::string& name, const FieldRules& rules) const {
+        if ((rules.min || rules.max) && !RangeFits<V>()) {
+            throw std::invalid_argument(_type.name + "." + name + ": a range needs a number field");
+        }
+        if (!rules.choices.empty() && !ChoicesFit<V>()) {
+            throw std::invalid_argument(_type.name + "." + name + ": choices need a string field");
+        }
+    }
+
     ComponentType& _type;
 };
 

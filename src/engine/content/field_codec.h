@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -43,6 +45,29 @@ struct ReadContext {
 };
 
 std::string DemangledTypeName(const std::type_info& type);
+
+// What content must give a field beyond a value of its type, declared where the field is registered:
+//   r.Field("checkPoint", &Spike::checkPoint, {.required = true})
+//    .Field("maxHp", &CharacterHealthPoint::maxHp, {.min = 1})
+//    .Field("collisionTag", &Gate::collisionTag, {.required = true, .choices = {"Red", "Blue"}})
+struct FieldRules {
+    // The object, or the prefab it is made from, must set the field, and not to null, "" or [].
+    bool required = false;
+    // For numbers (and lists of numbers): the smallest and largest value allowed, both included.
+    std::optional<double> min;
+    std::optional<double> max;
+    // For strings (and lists of strings): the values allowed.
+    std::vector<std::string> choices;
+};
+
+// "Red, Blue or Green": a list of choices as messages give it.
+inline std::string ChoiceText(const std::vector<std::string>& choices) {
+    std::string out;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        out += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    }
+    return out;
+}
 
 template <class T, class Enable = void>
 struct FieldCodec;  // static void Read(const nlohmann::json& value, T& out, const ReadContext& ctx);
@@ -124,11 +149,9 @@ struct EnumNames {
         std::vector<std::pair<long long, std::string>> byValue;
         for (const auto& [name, value] : Table()) byValue.emplace_back(value, name);
         std::sort(byValue.begin(), byValue.end());
-        std::string out;
-        for (size_t i = 0; i < byValue.size(); ++i) {
-            out += (i == 0 ? "" : i + 1 == byValue.size() ? " or " : ", ") + byValue[i].second;
-        }
-        return out;
+        std::vector<std::string> names;
+        for (auto& [value, name] : byValue) names.push_back(name);
+        return ChoiceText(names);
     }
 };
 
@@ -146,6 +169,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             return;
         }
         if (v.is_string()) {
+            if (table.empty()) ctx.Fail("expected the number of a value, got " + v.dump() + " (these values have no names)");
             auto it = table.find(v.get<std::string>());
             if (it == table.end()) ctx.Fail(Unknown(v));
             out = static_cast<E>(it->second);
@@ -254,5 +278,66 @@ struct FieldCodec<Event<Args...>> {
         }
     }
 };
+
+// Which field types a range or a list of choices can apply to: numbers and strings, and lists of them.
+template <class V>
+struct RuleTarget {
+    static constexpr bool number = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+    static constexpr bool text = std::is_same_v<V, std::string>;
+};
+template <class T>
+struct RuleTarget<std::vector<T>> : RuleTarget<T> {};
+template <class V>
+constexpr bool RangeFits() {
+    return RuleTarget<V>::number;
+}
+template <class V>
+constexpr bool ChoicesFit() {
+    return RuleTarget<V>::text;
+}
+
+namespace Detail {
+inline std::string NumberText(double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+}
+
+// Checks a value already read against the range and the choices of its rules.
+template <class V>
+void CheckRuled(const nlohmann::json& v, const V& value, const FieldRules& rules, const ReadContext& ctx) {
+    if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+        const double d = static_cast<double>(value);
+        if ((rules.min && d < *rules.min) || (rules.max && d > *rules.max)) {
+            std::string range = rules.min && rules.max ? "from " + NumberText(*rules.min) + " to " + NumberText(*rules.max)
+                                : rules.min        ? "of at least " + NumberText(*rules.min)
+                                                   : "of at most " + NumberText(*rules.max);
+            ctx.Fail("expected a number " + range + ", got " + v.dump());
+        }
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        const auto& c = rules.choices;
+        if (!c.empty() && std::find(c.begin(), c.end(), value) == c.end()) {
+            ctx.Fail("unknown value " + v.dump() + " (expected " + ChoiceText(c) + ")");
+        }
+    } else if constexpr (RangeFits<V>() || ChoicesFit<V>()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            ReadContext item = ctx;
+            item.field = ctx.field + "[" + std::to_string(i) + "]";
+            CheckRuled(v[i], value[i], rules, item);
+        }
+    }
+}
+}  // namespace Detail
+
+// Reads a registered field: a required one refuses an empty value, then the codec reads it and the range
+// and choices are checked.
+template <class V>
+void ReadRuled(const nlohmann::json& v, V& out, const FieldRules& rules, const ReadContext& ctx) {
+    const bool empty = v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()) ||
+                       ((v.is_array() || v.is_object()) && v.empty());
+    if (rules.required && empty) ctx.Fail("is required: expected a value, got " + v.dump());
+    FieldCodec<V>::Read(v, out, ctx);
+    Detail::CheckRuled(v, out, rules, ctx);
+}
 
 }  // namespace Engine

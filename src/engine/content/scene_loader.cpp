@@ -94,14 +94,54 @@ bool SafeName(const std::string& name) {
            name.find('\0') == std::string::npos && name.front() != '/';
 }
 
+// A component made by the load, with the fields content gave it (in its prefab and in overrides), for the
+// check of required fields once every object is built.
+struct Configured {
+    Component* component = nullptr;
+    const ComponentType* type = nullptr;
+    std::set<std::string> given;
+    // Where a designer sets the fields: the object placed in the outermost file, and how its "overrides"
+    // name this component ("Spike", "Blade:Spike"); empty for an object written out in that file.
+    ReadContext where;
+    std::string overrideKey;
+};
+
 struct LoadOperation {
     Scene* scene = nullptr;
     LoadScope::Deferred deferred;
     std::deque<LoadScope> scopes;
+    std::vector<Configured> configured;
+    std::map<Component*, size_t> configuredIndex;
     int prefabDepth = 0;
     int objectDepth = 0;
 
     LoadScope& NewScope(LoadScope* parent) { return scopes.emplace_back(parent, &deferred); }
+
+    void Track(Component& c, const ComponentType& type, const ReadContext& where) {
+        configuredIndex[&c] = configured.size();
+        configured.push_back({&c, &type, {}, where, ""});
+    }
+    void NoteGiven(Component& c, const json& fields) {
+        auto it = configuredIndex.find(&c);
+        if (it == configuredIndex.end()) return;
+        for (auto& [key, value] : fields.items()) configured[it->second].given.insert(key);
+    }
+
+    // Every required field of every component was given somewhere: by the object, its prefab or the
+    // overrides of the instance that placed it.
+    void CheckRequired() const {
+        for (const auto& c : configured) {
+            for (const auto& name : c.type->required) {
+                if (c.given.count(name)) continue;
+                ReadContext f = c.where;
+                f.field = c.type->name + "." + name;
+                std::string hint = c.overrideKey.empty()
+                                       ? ""
+                                       : " (set it in the prefab or in \"overrides\": {\"" + c.overrideKey + "\": {\"" + name + "\": ...}})";
+                f.Fail("is required but not set" + hint);
+            }
+        }
+    }
 
     void ResolveDeferred() {
         // Resolving may queue more work (an event binding inside a reference); run until none is left.
@@ -178,7 +218,9 @@ private:
         std::string prefabLabel;
         const json& prefabNode = PrefabJson(prefab, &prefabLabel);
         LoadScope& inner = _op.NewScope(&scope);
+        const size_t firstMade = _op.configured.size();
         GameObject* root = BuildHere(prefabNode, parent, inner, prefabLabel);
+        const size_t endMade = _op.configured.size();
         --_op.prefabDepth;
 
         if (node.contains("name")) root->name = node["name"].get<std::string>();  // checked above
@@ -186,6 +228,13 @@ private:
         Declare(node, root, scope, ctx);
         ApplyCommon(node, *root, ctx);
         if (node.contains("overrides")) ApplyOverrides(node["overrides"], *root, Field(ctx, "overrides"));
+        // A missing field of the prefab's components is this instance's to set.
+        for (size_t i = firstMade; i < endMade; ++i) {
+            Configured& made = _op.configured[i];
+            made.where = ctx;
+            std::string path = PathBelow(*root, made.component->gameObject());
+            made.overrideKey = (path.empty() ? "" : path + ":") + made.type->name;
+        }
         BuildChildren(node, root, scope, file, ctx);
         if (node.contains("active")) root->SetActive(node["active"].get<bool>());
         return root;
@@ -216,7 +265,15 @@ private:
             if (!comp) item.Fail("'" + target->name + "' has no " + typeName);
             if (!fields.is_object()) item.Fail("expected an object of fields");
             ApplyFields(*type, *comp, fields, item);
+            _op.NoteGiven(*comp, fields);
         }
+    }
+
+    // "Blade/Edge": the names leading from root down to o, empty for root itself.
+    static std::string PathBelow(const GameObject& root, const GameObject& o) {
+        std::string path;
+        for (const GameObject* at = &o; at && at != &root; at = at->parent()) path = at->name + (path.empty() ? "" : "/" + path);
+        return path;
     }
 
     // "Child/Path:GameObject": {"active": false, "tag": ..., "layer": ..., "position": ...} changes a child of
@@ -238,7 +295,9 @@ private:
         if (!type) ctx.Fail("unknown component type '" + typeName + "'");
         if (!type->create) ctx.Fail("component type '" + typeName + "' cannot be created from content");
         Component* c = type->create(o);
+        _op.Track(*c, *type, ReadContext{ctx.file, ctx.object, "", ctx.scope});
         ApplyFields(*type, *c, node, ctx);
+        _op.NoteGiven(*c, node);
     }
 
     void ApplyFields(const ComponentType& type, Component& c, const json& fields, const ReadContext& ctx) {
@@ -437,6 +496,7 @@ void SceneLoader::LoadChecked(const json& doc, const std::string& label, Scene& 
         if (!doc["objects"].is_array()) ctx.Fail("\"objects\" must be a list");
         for (const auto& node : doc["objects"]) builder.Build(node, nullptr, scope, label);
     }
+    op.CheckRequired();
     op.ResolveDeferred();
 }
 
@@ -455,6 +515,7 @@ GameObject* SceneLoader::InstantiatePrefab(const std::string& name, GameObject* 
         Builder builder(op);
         const std::string label = "prefab '" + name + "'";
         try {
+            // No check of required fields: a prefab is a template, and the code making it may fill them in.
             root = builder.Build(json{{"prefab", name}}, parent, scope, label);
             op.ResolveDeferred();
         } catch (const json::exception& e) {

@@ -14,7 +14,8 @@
 //                    "Marker:GameObject": {"active": false} }, "children": [...] }
 // Ids are unique within a file; a prefab's own ids are local to each instance and fall back to the
 // enclosing scene's. Anything unknown is an error naming the file, the object and the field, and so is a
-// tree of objects nested deeper than 64 levels.
+// tree of objects nested deeper than 64 levels, a value outside its field's range or choices, and a
+// required field (FieldRules) that neither the object, nor its prefab, nor the instance's overrides set.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -37,7 +38,8 @@ public:
     static void LoadFile(const std::filesystem::path& file, Scene& scene);
     static void LoadJson(const nlohmann::json& doc, const std::string& fileLabel, Scene& scene);
 
-    // A new instance of content/prefabs/<name>.json under parent (scene root when null).
+    // A new instance of content/prefabs/<name>.json under parent (scene root when null). Required fields are
+    // checked when a scene file places a prefab, not here: the code making a template may fill them in.
     static GameObject* InstantiatePrefab(const std::string& name, GameObject* parent);
     static bool PrefabExists(const std::string& name);
 

@@ -130,14 +130,14 @@ void CharacterAnimation::PlayCallAnim() {
 void CharacterAnimation::LateUpdate() {
     // After the tweens have turned the icon this frame, so the figure is drawn upright.
     if (!_forceStay) return;
-    if (Engine::GameObject* t = target.Get()) t->transform().SetRotation(0);
+    target->transform().SetRotation(0);
 }
 
 }  // namespace GamePlay::Characters
 
 TWINROLL_COMPONENT(GamePlay::Characters::CharacterAnimation, "CharacterAnimation") {
     using GamePlay::Characters::CharacterAnimation;
-    r.Field("target", &CharacterAnimation::target)
+    r.Field("target", &CharacterAnimation::target, {.required = true})
         .Field("animation", &CharacterAnimation::animation)
         .Field("defaultAnim", &CharacterAnimation::defaultAnim)
         .Field("specialAnim", &CharacterAnimation::specialAnim)

@@ -99,7 +99,7 @@ void CharacterHealthPoint::RevivalStep() {
 
 TWINROLL_COMPONENT(GamePlay::Characters::CharacterHealthPoint, "CharacterHealthPoint") {
     using GamePlay::Characters::CharacterHealthPoint;
-    r.Field("maxHp", &CharacterHealthPoint::maxHp)
+    r.Field("maxHp", &CharacterHealthPoint::maxHp, {.min = 1})
         .Field("dieEffect", &CharacterHealthPoint::dieEffect)
         .Field("diesSounds", &CharacterHealthPoint::diesSounds)
         .Field("reviveSounds", &CharacterHealthPoint::reviveSounds)

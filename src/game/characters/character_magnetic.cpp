@@ -10,13 +10,13 @@ void CharacterMagnetic::Init(CharacterController* owner) {
 }
 
 void CharacterMagnetic::ActiveMagnetic(bool active) {
-    if (Engine::GameObject* m = magnetic.Get()) m->SetActive(active);
+    magnetic->SetActive(active);
 }
 
 void CharacterMagnetic::SetCollectCoin() {
     ++_currentCoinCollect;
     if (_currentCoinCollect > 0) {
-        if (Engine::GameObject* e = magnetEffect.Get()) e->SetActive(true);
+        magnetEffect->SetActive(true);
     }
 }
 
@@ -24,7 +24,7 @@ void CharacterMagnetic::CollectComplete() {
     --_currentCoinCollect;
     if (_currentCoinCollect <= 0) {
         _currentCoinCollect = 0;
-        if (Engine::GameObject* e = magnetEffect.Get()) e->SetActive(false);
+        magnetEffect->SetActive(false);
     }
 }
 
@@ -32,8 +32,9 @@ void CharacterMagnetic::CollectComplete() {
 
 TWINROLL_COMPONENT(GamePlay::Characters::CharacterMagnetic, "CharacterMagnetic") {
     using GamePlay::Characters::CharacterMagnetic;
-    r.Field("magnetic", &CharacterMagnetic::magnetic)
-        .Field("magnetEffect", &CharacterMagnetic::magnetEffect)
+    // Both are parts of the ball, required in content.
+    r.Field("magnetic", &CharacterMagnetic::magnetic, {.required = true})
+        .Field("magnetEffect", &CharacterMagnetic::magnetEffect, {.required = true})
         .Method("ActiveMagnetic", &CharacterMagnetic::ActiveMagnetic)
         .Method("SetCollectCoin", &CharacterMagnetic::SetCollectCoin)
         .Method("CollectComplete", &CharacterMagnetic::CollectComplete);

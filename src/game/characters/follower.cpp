@@ -6,12 +6,11 @@
 namespace GamePlay::Characters {
 
 void Follower::LateUpdate() {
-    if (CharacterMovement* movement = target.Get()) {
-        switch (movement->moveDirection) {
-            case MoveDirection::Left: transform().SetLocalScale({-1, 1, 1}); break;
-            case MoveDirection::Right: transform().SetLocalScale({1, 1, 1}); break;
-            case MoveDirection::None: break;  // keep facing the last way
-        }
+    // The ball's movement is required in content and lives as long as the ball this follower is part of.
+    switch (target->moveDirection) {
+        case MoveDirection::Left: transform().SetLocalScale({-1, 1, 1}); break;
+        case MoveDirection::Right: transform().SetLocalScale({1, 1, 1}); break;
+        case MoveDirection::None: break;  // keep facing the last way
     }
     transform().SetRotation(0);
 }
@@ -19,5 +18,5 @@ void Follower::LateUpdate() {
 }  // namespace GamePlay::Characters
 
 TWINROLL_COMPONENT(GamePlay::Characters::Follower, "Follower") {
-    r.Field("target", &GamePlay::Characters::Follower::target);
+    r.Field("target", &GamePlay::Characters::Follower::target, {.required = true});
 }

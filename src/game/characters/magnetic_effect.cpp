@@ -4,19 +4,16 @@
 
 namespace GamePlay::Characters {
 
-void MagneticEffect::SetCollectCoin() {
-    if (CharacterMagnetic* m = magnet.Get()) m->SetCollectCoin();
-}
+// The ball's magnet is required in content; this area is a part of the same ball.
+void MagneticEffect::SetCollectCoin() { magnet->SetCollectCoin(); }
 
-void MagneticEffect::SetCollectComplete() {
-    if (CharacterMagnetic* m = magnet.Get()) m->CollectComplete();
-}
+void MagneticEffect::SetCollectComplete() { magnet->CollectComplete(); }
 
 }  // namespace GamePlay::Characters
 
 TWINROLL_COMPONENT(GamePlay::Characters::MagneticEffect, "MagneticEffect") {
     using GamePlay::Characters::MagneticEffect;
-    r.Field("magnet", &MagneticEffect::magnet)
+    r.Field("magnet", &MagneticEffect::magnet, {.required = true})
         .Method("SetCollectCoin", &MagneticEffect::SetCollectCoin)
         .Method("SetCollectComplete", &MagneticEffect::SetCollectComplete);
 }

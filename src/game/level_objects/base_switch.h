@@ -17,7 +17,7 @@ using SwitchEvent = Engine::Event<Engine::GameObject*>;
 
 class BaseSwitch : public Engine::Component {
 public:
-    // Configured: the moving part (plate or lever) that is animated.
+    // Configured (required): the moving part (plate or lever) that is animated.
     Engine::Ref<Engine::GameObject> switchObj;
     // Configured: seconds the switch's own animation takes.
     float actionDuration = 0.25f;
@@ -32,8 +32,8 @@ public:
 
     template <class T>
     static void RegisterFields(Engine::TypeBuilder<T>& r) {
-        r.Field("switchObj", &BaseSwitch::switchObj)
-            .Field("actionDuration", &BaseSwitch::actionDuration)
+        r.Field("switchObj", &BaseSwitch::switchObj, {.required = true})
+            .Field("actionDuration", &BaseSwitch::actionDuration, {.min = 0})
             .Field("switchOn", &BaseSwitch::switchOn)
             .Field("switchOff", &BaseSwitch::switchOff)
             .Field("_isOn", &BaseSwitch::_isOn)

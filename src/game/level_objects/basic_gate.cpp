@@ -1,7 +1,5 @@
 #include "game/level_objects/basic_gate.h"
 
-#include <spdlog/spdlog.h>
-
 #include "engine/audio/audio_clip_codec.h"
 #include "engine/core/game_object.h"
 #include "game/audio/simple_audio.h"
@@ -15,12 +13,11 @@ namespace GamePlay::Door {
 std::string BasicGate::Colour() const { return collisionTags.empty() ? std::string() : collisionTags.front(); }
 
 void BasicGate::Start() {
-    if (collisionTags.empty()) spdlog::error("BasicGate '{}' has no collision tag: it serves no ball and never opens", name());
-    if (Engine::GameObject* leaf = gate.Get()) leaf->transform().SetLocalPosition({0, closeY, 0});
+    gate->transform().SetLocalPosition({0, closeY, 0});
 }
 
 bool BasicGate::ServesWithKey(const std::string& triggerTag) const {
-    if (collisionTags.empty() || triggerTag != Colour()) return false;
+    if (triggerTag != Colour()) return false;
     KeyCollector* keys = KeyCollector::Instance();
     return keys && keys->IsKeyCollected(triggerTag);
 }
@@ -44,14 +41,7 @@ void BasicGate::TriggerExit(const std::string& triggerTag, Engine::GameObject* t
 }
 
 void BasicGate::MoveLeaf(float y, Engine::Ease ease, std::function<void()> onStart, std::function<void()> onComplete) {
-    Engine::GameObject* leaf = gate.Get();
-    if (!leaf) {
-        // Nothing to move: the gate is where it is asked to be at once.
-        if (onStart) onStart();
-        if (onComplete) onComplete();
-        return;
-    }
-    auto handle = _leaf.MoveLocalY(*leaf, y, MOVE_DURATION).SetEase(ease);
+    auto handle = _leaf.MoveLocalY(*gate, y, MOVE_DURATION).SetEase(ease);
     if (onStart) handle.OnStart(std::move(onStart));
     if (onComplete) handle.OnComplete(std::move(onComplete));
 }
@@ -73,11 +63,13 @@ void BasicGate::OntriggerPlaySound() { GateSound::PlayOpen(simpleAudio.Get(), se
 TWINROLL_COMPONENT(GamePlay::Door::BasicGate, "BasicGate") {
     using GamePlay::Door::BasicGate;
     GamePlay::ObjectTrigger::RegisterFields(r);
-    r.Field("simpleAudio", &BasicGate::simpleAudio)
+    // Its colour is the first of its relay tags, so it needs at least one.
+    r.Field("collisionTags", &BasicGate::collisionTags, {.required = true, .choices = GamePlay::TagManager::GetAllTagHandle()})
+        .Field("simpleAudio", &BasicGate::simpleAudio)
         .Field("open", &BasicGate::open)
         .Field("close", &BasicGate::close)
         .Field("setKey", &BasicGate::setKey)
-        .Field("gate", &BasicGate::gate)
+        .Field("gate", &BasicGate::gate, {.required = true})
         .Field("openY", &BasicGate::openY)
         .Field("closeY", &BasicGate::closeY)
         .Method("OntriggerPlaySound", &BasicGate::OntriggerPlaySound);

@@ -24,7 +24,7 @@ public:
     std::shared_ptr<Engine::AudioClip> open;
     std::shared_ptr<Engine::AudioClip> close;
     std::shared_ptr<Engine::AudioClip> setKey;
-    // Configured: the leaf, and its local height when open and when closed.
+    // Configured: the leaf (required), and its local height when open and when closed.
     Engine::Ref<Engine::GameObject> gate;
     float openY = 0;
     float closeY = -4;

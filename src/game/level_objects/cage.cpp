@@ -114,13 +114,7 @@ void Cage::PlayKeySound(const std::string& characterTag) {
 }
 
 void Cage::OpenGate(std::function<void()> onStart, std::function<void()> onComplete) {
-    Engine::GameObject* door = gate.Get();
-    if (!door) {
-        if (onStart) onStart();
-        if (onComplete) onComplete();
-        return;
-    }
-    auto handle = _door.MoveLocalY(*door, openY, DOOR_DURATION).SetEase(Engine::Ease::Linear);
+    auto handle = _door.MoveLocalY(*gate, openY, DOOR_DURATION).SetEase(Engine::Ease::Linear);
     if (onStart) handle.OnStart(std::move(onStart));
     if (onComplete) handle.OnComplete(std::move(onComplete));
 }
@@ -132,7 +126,7 @@ TWINROLL_COMPONENT(GamePlay::Item::Cage, "Cage") {
     r.Field("simpleAudio", &Cage::simpleAudio)
         .Field("open", &Cage::open)
         .Field("setKey", &Cage::setKey)
-        .Field("gate", &Cage::gate)
+        .Field("gate", &Cage::gate, {.required = true})
         .Field("openY", &Cage::openY)
         .Field("redKeyObj", &Cage::redKeyObj)
         .Field("blueKeyObj", &Cage::blueKeyObj)

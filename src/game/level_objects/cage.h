@@ -35,7 +35,7 @@ public:
     Engine::Ref<Sound::SimpleAudio> simpleAudio;
     std::shared_ptr<Engine::AudioClip> open;
     std::shared_ptr<Engine::AudioClip> setKey;
-    // The door, slid up to openY to open.
+    // The door (required), slid up to openY to open.
     Engine::Ref<Engine::GameObject> gate;
     float openY = 2;
     // The keys shown in the lock, hidden until brought; each rests at local (0, 0) under its own holder.

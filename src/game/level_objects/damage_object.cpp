@@ -1,15 +1,9 @@
 #include "game/level_objects/damage_object.h"
 
-#include <spdlog/spdlog.h>
-
 #include "engine/core/game_object.h"
 #include "game/characters/character_controller.h"
 
 namespace GamePlay {
-
-void DamageObject::Start() {
-    if (!checkPoint && NeedsCheckPoint()) spdlog::warn("Hazard '{}' names no checkpoint: a ball it kills has nowhere to come back", name());
-}
 
 void DamageObject::DamageTarget(Engine::GameObject* target) {
     if (!target) return;

@@ -19,7 +19,8 @@ class DamageObject : public Engine::Component {
 public:
     static constexpr int32_t DAMAGE = 1;
 
-    // Configured: where a ball this hazard kills comes back. Must be set.
+    // Configured: where a ball this hazard kills comes back. Required in content (the loader refuses a hazard
+    // without it), except for water, which may be harmless.
     Engine::Ref<CheckPoint> checkPoint;
     // Configured: knock-back added to the ball's velocity at the hit; may be zero.
     Engine::Vec2 addForce;
@@ -27,17 +28,11 @@ public:
     // Hits the ball `target`; an object that is not a ball is ignored.
     void DamageTarget(Engine::GameObject* target);
 
-    void Start() override;
-
-protected:
-    // Whether a missing checkPoint is a content fault worth a warning (harmless water needs none).
-    virtual bool NeedsCheckPoint() const { return true; }
-
-public:
-
+    // checkPointRequired: content must name the checkpoint (only water, which may be harmless, can go without).
     template <class T>
-    static void RegisterFields(Engine::TypeBuilder<T>& r) {
-        r.Field("checkPoint", &DamageObject::checkPoint).Field("addForce", &DamageObject::addForce);
+    static void RegisterFields(Engine::TypeBuilder<T>& r, bool checkPointRequired = true) {
+        r.Field("checkPoint", &DamageObject::checkPoint, {.required = checkPointRequired})
+            .Field("addForce", &DamageObject::addForce);
     }
 };
 

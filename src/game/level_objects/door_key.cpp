@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "game/audio/simple_audio.h"
 #include "game/level_objects/key_collector.h"
+#include "game/level_play/tag_manager.h"
 
 namespace GamePlay::Door {
 
@@ -11,8 +12,8 @@ void DoorKey::TriggerEnter(const std::string&, Engine::GameObject*) { OnTrigger(
 
 Engine::Task DoorKey::OnTrigger() {
     if (KeyCollector* keys = KeyCollector::Instance()) keys->CollectKey(collisionTag, transform().position());
-    if (Engine::GameObject* body = keyUi.Get()) body->SetActive(false);
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(true);
+    keyUi->SetActive(false);
+    effect->SetActive(true);
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
     co_await Engine::Delay(VANISH_DELAY);
     gameObject().SetActive(false);
@@ -22,9 +23,9 @@ Engine::Task DoorKey::OnTrigger() {
 
 TWINROLL_COMPONENT(GamePlay::Door::DoorKey, "DoorKey") {
     using GamePlay::Door::DoorKey;
-    r.Field("collisionTag", &DoorKey::collisionTag)
+    r.Field("collisionTag", &DoorKey::collisionTag, {.required = true, .choices = GamePlay::TagManager::PlayerTag})
         .Field("simpleAudio", &DoorKey::simpleAudio)
-        .Field("keyUi", &DoorKey::keyUi)
-        .Field("effect", &DoorKey::effect)
+        .Field("keyUi", &DoorKey::keyUi, {.required = true})
+        .Field("effect", &DoorKey::effect, {.required = true})
         .Method("TriggerEnter", &DoorKey::TriggerEnter);
 }

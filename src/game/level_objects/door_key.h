@@ -24,7 +24,8 @@ public:
 
     // Configured: the key's colour, "Red" or "Blue".
     std::string collisionTag;
-    // Configured: the pick-up sound, the key's visible body, and the pick-up effect (hidden until used).
+    // Configured: the pick-up sound, the key's visible body and the pick-up effect (hidden until used; both
+    // required).
     Engine::Ref<Sound::SimpleAudio> simpleAudio;
     Engine::Ref<Engine::GameObject> keyUi;
     Engine::Ref<Engine::GameObject> effect;

@@ -1,7 +1,5 @@
 #include "game/level_objects/gate.h"
 
-#include <spdlog/spdlog.h>
-
 #include "engine/audio/audio_clip_codec.h"
 #include "engine/core/game_object.h"
 #include "game/audio/simple_audio.h"
@@ -15,12 +13,8 @@ namespace GamePlay::Door {
 
 std::vector<std::string> Gate::GetAllTriggerTag() { return TagManager::GetAllTagHandle(); }
 
-void Gate::Start() {
-    if (collisionTag.empty()) spdlog::error("Gate '{}' has no collisionTag: it serves no ball and never opens", name());
-}
-
 bool Gate::ServesWithKey(const std::string& triggerTag) const {
-    if (collisionTag.empty() || triggerTag != collisionTag) return false;
+    if (triggerTag != collisionTag) return false;
     KeyCollector* keys = KeyCollector::Instance();
     return keys && keys->IsKeyCollected(triggerTag);
 }
@@ -44,26 +38,11 @@ void Gate::TriggerExit(const std::string& triggerTag, Engine::GameObject* trigge
 }
 
 void Gate::MoveLeaves(float rightX, std::function<void()> onStart, std::function<void()> onComplete) {
-    Engine::GameObject* left = gateLeft.Get();
-    Engine::GameObject* right = gateRight.Get();
-    if (left) {
-        auto handle = _left.MoveLocalX(*left, -rightX, actionDuration).SetEase(Engine::Ease::Linear);
-        // The leaves move together; the right one reports, or the left one when it is alone.
-        if (!right) {
-            if (onStart) handle.OnStart(std::move(onStart));
-            if (onComplete) handle.OnComplete(std::move(onComplete));
-        }
-    }
-    if (right) {
-        auto handle = _right.MoveLocalX(*right, rightX, actionDuration).SetEase(Engine::Ease::Linear);
-        if (onStart) handle.OnStart(std::move(onStart));
-        if (onComplete) handle.OnComplete(std::move(onComplete));
-    }
-    if (!left && !right) {
-        // Nothing to move: the gate is where it is asked to be at once.
-        if (onStart) onStart();
-        if (onComplete) onComplete();
-    }
+    // Both leaves are required parts of the gate; they move together and the right one reports.
+    _left.MoveLocalX(*gateLeft, -rightX, actionDuration).SetEase(Engine::Ease::Linear);
+    auto handle = _right.MoveLocalX(*gateRight, rightX, actionDuration).SetEase(Engine::Ease::Linear);
+    if (onStart) handle.OnStart(std::move(onStart));
+    if (onComplete) handle.OnComplete(std::move(onComplete));
 }
 
 void Gate::OpenGate(std::function<void()> onStart, std::function<void()> onComplete) {
@@ -82,16 +61,16 @@ void Gate::OntriggerPlaySound() { GateSound::PlayOpen(simpleAudio.Get(), setKey,
 
 TWINROLL_COMPONENT(GamePlay::Door::Gate, "Gate") {
     using GamePlay::Door::Gate;
-    r.Field("collisionTag", &Gate::collisionTag)
+    r.Field("collisionTag", &Gate::collisionTag, {.required = true, .choices = GamePlay::TagManager::PlayerTag})
         .Field("simpleAudio", &Gate::simpleAudio)
         .Field("open", &Gate::open)
         .Field("close", &Gate::close)
         .Field("setKey", &Gate::setKey)
-        .Field("gateLeft", &Gate::gateLeft)
-        .Field("gateRight", &Gate::gateRight)
+        .Field("gateLeft", &Gate::gateLeft, {.required = true})
+        .Field("gateRight", &Gate::gateRight, {.required = true})
         .Field("openX", &Gate::openX)
         .Field("closeX", &Gate::closeX)
-        .Field("actionDuration", &Gate::actionDuration)
+        .Field("actionDuration", &Gate::actionDuration, {.min = 0})
         .Method("TriggerEnter", &Gate::TriggerEnter)
         .Method("TriggerExit", &Gate::TriggerExit)
         .Method("OntriggerPlaySound", &Gate::OntriggerPlaySound);

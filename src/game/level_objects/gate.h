@@ -20,13 +20,13 @@ namespace GamePlay::Door {
 
 class Gate : public Engine::Component {
 public:
-    // Configured: the ball colour the gate serves.
+    // Configured (required): the ball colour the gate serves, "Red" or "Blue".
     std::string collisionTag;
     Engine::Ref<Sound::SimpleAudio> simpleAudio;
     std::shared_ptr<Engine::AudioClip> open;
     std::shared_ptr<Engine::AudioClip> close;
     std::shared_ptr<Engine::AudioClip> setKey;
-    // Configured: the two leaves, and the right leaf's local horizontal position when open and when closed
+    // Configured: the two leaves (required), and the right leaf's local horizontal position when open and when closed
     // (the left leaf takes the negated values).
     Engine::Ref<Engine::GameObject> gateLeft;
     Engine::Ref<Engine::GameObject> gateRight;
@@ -47,8 +47,6 @@ public:
     void OntriggerPlaySound();
 
     bool isPlayKey() const { return _isPlayKey; }
-
-    void Start() override;
 
 private:
     bool ServesWithKey(const std::string& triggerTag) const;

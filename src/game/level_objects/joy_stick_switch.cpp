@@ -6,9 +6,7 @@
 namespace GamePlay::Switches {
 
 void JoyStickSwitch::Start() {
-    if (Engine::GameObject* lever = switchObj.Get()) {
-        lever->transform().SetLocalEulerAngles({0, 0, _isOn ? onAngle : offAngle});
-    }
+    switchObj->transform().SetLocalEulerAngles({0, 0, _isOn ? onAngle : offAngle});
 }
 
 void JoyStickSwitch::TriggerEnter(const std::string&, Engine::GameObject* triggerObject) {
@@ -18,7 +16,7 @@ void JoyStickSwitch::TriggerEnter(const std::string&, Engine::GameObject* trigge
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
     Engine::GameObject* lever = switchObj.Get();
     if (oneTime && triggerObject) {
-        const float leverX = (lever ? lever->transform() : transform()).position().x;
+        const float leverX = lever->transform().position().x;
         // Hit from the left: the lever falls over to the right, whatever its configured angles.
         if (triggerObject->transform().position().x < leverX) target = -target;
     }
@@ -32,14 +30,7 @@ void JoyStickSwitch::TriggerEnter(const std::string&, Engine::GameObject* trigge
         // The state at the moment the lever lands decides, so two quick hits toggle twice.
         s->IsOn() ? s->SwitchOff(by) : s->SwitchOn(by);
     };
-    if (lever) {
-        _lever.RotateLocalZ(*lever, target, actionDuration)
-            .SetEase(Engine::Ease::Linear)
-            .SetUpdate(true)
-            .OnComplete(thrown);
-    } else {
-        thrown();
-    }
+    _lever.RotateLocalZ(*lever, target, actionDuration).SetEase(Engine::Ease::Linear).SetUpdate(true).OnComplete(thrown);
 }
 
 }  // namespace GamePlay::Switches

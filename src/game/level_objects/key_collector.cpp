@@ -31,8 +31,8 @@ Engine::TweenHandle LocalAxisTo(Engine::Transform* t, int axis, float end, float
 
 void KeyCollector::Start() {
     // A key found before this first frame (a ball placed on it) keeps its icon.
-    if (Engine::GameObject* icon = blueKey.Get(); icon && !_isBlueKeyCollected) icon->SetActive(false);
-    if (Engine::GameObject* icon = redKey.Get(); icon && !_isRedKeyCollected) icon->SetActive(false);
+    if (!_isBlueKeyCollected) blueKey->SetActive(false);
+    if (!_isRedKeyCollected) redKey->SetActive(false);
 }
 
 Engine::GameObject* KeyCollector::KeyIcon(const std::string& collisionTag) const {
@@ -45,10 +45,8 @@ void KeyCollector::CollectKey(const std::string& collisionTag, Engine::Vec3 coll
     const bool blue = collisionTag == TagManager::BLUE;
     if (!blue && collisionTag != TagManager::RED) return;
     Engine::GameObject* icon = KeyIcon(collisionTag);
-    if (icon) {
-        HudPoint::PlaceAtWorldPoint(*icon, collectPosition);
-        icon->SetActive(true);
-    }
+    HudPoint::PlaceAtWorldPoint(*icon, collectPosition);
+    icon->SetActive(true);
     if (blue) {
         _isBlueKeyCollected = true;
         collectBlue.Invoke();
@@ -57,7 +55,6 @@ void KeyCollector::CollectKey(const std::string& collisionTag, Engine::Vec3 coll
         collectRed.Invoke();
     }
     spdlog::info("KeyCollector: the {} key is collected", collisionTag);
-    if (!icon) return;
     Engine::Transform* t = &icon->transform();
     // A key picked up again before its icon has landed starts the flight over.
     Engine::Tweens::Kill(t);
@@ -77,8 +74,8 @@ bool KeyCollector::IsKeyCollected(const std::string& collisionTag) const {
 
 TWINROLL_COMPONENT(GamePlay::Door::KeyCollector, "KeyCollector") {
     using GamePlay::Door::KeyCollector;
-    r.Field("blueKey", &KeyCollector::blueKey)
-        .Field("redKey", &KeyCollector::redKey)
+    r.Field("blueKey", &KeyCollector::blueKey, {.required = true})
+        .Field("redKey", &KeyCollector::redKey, {.required = true})
         .Field("collectRed", &KeyCollector::collectRed)
         .Field("collectBlue", &KeyCollector::collectBlue);
 }

@@ -20,7 +20,7 @@ class KeyCollector : public Vantor::Utilities::SingletonMonoBehavior<KeyCollecto
 public:
     static constexpr float FLY_DURATION = 0.75f;
 
-    // Configured: the two key icons; each rests at local position (0, 0) under its own holder.
+    // Configured (required): the two key icons; each rests at local position (0, 0) under its own holder.
     Engine::Ref<Engine::GameObject> blueKey;
     Engine::Ref<Engine::GameObject> redKey;
     // Configured, optional: run when that colour's key is collected.

@@ -9,8 +9,7 @@
 namespace GamePlay {
 
 Engine::Vec2 Portal::MarkPosition() const {
-    const Engine::GameObject* mark = checkMark.Get();
-    return (mark ? mark->transform() : transform()).position().xy();
+    return checkMark->transform().position().xy();
 }
 
 bool Portal::PassesEntryTest(Engine::Vec2 position) const {
@@ -76,14 +75,14 @@ void Portal::Init() {
 TWINROLL_COMPONENT(GamePlay::Portal, "Portal") {
     using GamePlay::Portal;
     Engine::EnumNames<GamePlay::Direction>::Set({{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}});
-    r.Field("checkMark", &Portal::checkMark)
+    r.Field("checkMark", &Portal::checkMark, {.required = true})
         // Setting the direction in content is the designer's choice of side: the portal turns to face it.
         .Setter<GamePlay::Direction>("direction",
                                      [](Portal& p, const GamePlay::Direction& d) {
                                          p.direction = d;
                                          p.Init();
                                      })
-        .Field("other", &Portal::other)
+        .Field("other", &Portal::other, {.required = true})
         .Field("force", &Portal::force)
         .Field("audio", &Portal::audio)
         .Method("TriggerEnter", &Portal::TriggerEnter)

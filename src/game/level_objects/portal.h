@@ -25,7 +25,7 @@ enum class Direction { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 class Portal : public Engine::Component {
 public:
     // Configured: the mark at the portal's mouth (arrival point and reference of the entry test), the side it
-    // opens to, its pair, the push given to an arriving ball, and the arrival sound (the player's own clip).
+    // opens to, its pair (both required), the push given to an arriving ball, and the arrival sound (the player's own clip).
     Engine::Ref<Engine::GameObject> checkMark;
     Direction direction = Direction::Top;
     Engine::Ref<Portal> other;

@@ -6,11 +6,9 @@
 namespace GamePlay::Switches {
 
 void StandUpSwitch::Start() {
-    if (Engine::GameObject* plate = switchObj.Get()) {
-        Engine::Vec3 p = plate->transform().localPosition();
-        p.y = _isOn ? onY : offY;
-        plate->transform().SetLocalPosition(p);
-    }
+    Engine::Vec3 p = switchObj->transform().localPosition();
+    p.y = _isOn ? onY : offY;
+    switchObj->transform().SetLocalPosition(p);
 }
 
 void StandUpSwitch::Click() {
@@ -26,14 +24,7 @@ void StandUpSwitch::TriggerEnter(const std::string&, Engine::GameObject* trigger
         // A body destroyed meanwhile is reported as none.
         if (StandUpSwitch* s = self.Get()) s->SwitchOn(hadBody ? body.Get() : nullptr);
     };
-    if (Engine::GameObject* plate = switchObj.Get()) {
-        _plate.MoveLocalY(*plate, onY, actionDuration)
-            .SetEase(Engine::Ease::Linear)
-            .SetUpdate(true)
-            .OnComplete(pressed);
-    } else {
-        pressed();
-    }
+    _plate.MoveLocalY(*switchObj, onY, actionDuration).SetEase(Engine::Ease::Linear).SetUpdate(true).OnComplete(pressed);
 }
 
 void StandUpSwitch::TriggerExit(const std::string&, Engine::GameObject* triggerObject) {
@@ -49,14 +40,7 @@ void StandUpSwitch::TriggerExit(const std::string&, Engine::GameObject* triggerO
         // The listeners may have removed the plate.
         if ((s = self.Get())) s->Click();
     };
-    if (Engine::GameObject* plate = switchObj.Get()) {
-        _plate.MoveLocalY(*plate, offY, actionDuration)
-            .SetEase(Engine::Ease::Linear)
-            .SetUpdate(true)
-            .OnComplete(released);
-    } else {
-        released();
-    }
+    _plate.MoveLocalY(*switchObj, offY, actionDuration).SetEase(Engine::Ease::Linear).SetUpdate(true).OnComplete(released);
 }
 
 }  // namespace GamePlay::Switches

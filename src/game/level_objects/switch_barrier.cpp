@@ -6,11 +6,9 @@
 namespace GamePlay {
 
 void SwitchBarrier::Start() {
-    if (Engine::GameObject* block = body.Get()) {
-        Engine::Vec3 p = block->transform().localPosition();
-        p.y = _isOpen ? openY : closeY;
-        block->transform().SetLocalPosition(p);
-    }
+    Engine::Vec3 p = body->transform().localPosition();
+    p.y = _isOpen ? openY : closeY;
+    body->transform().SetLocalPosition(p);
 }
 
 void SwitchBarrier::SwitchOn(Engine::GameObject*) { Slide(true); }
@@ -21,21 +19,19 @@ void SwitchBarrier::Slide(bool open) {
     if (open == _isOpen) return;
     _isOpen = open;
     if (Sound::SimpleAudio* player = audio.Get()) player->Play(false);
-    if (Engine::GameObject* block = body.Get()) {
-        _mover.MoveLocalY(*block, open ? openY : closeY, duration)
-            .SetEase(open ? Engine::Ease::OutQuad : Engine::Ease::OutBounce)
-            .SetUpdate(true);
-    }
+    _mover.MoveLocalY(*body, open ? openY : closeY, duration)
+        .SetEase(open ? Engine::Ease::OutQuad : Engine::Ease::OutBounce)
+        .SetUpdate(true);
 }
 
 }  // namespace GamePlay
 
 TWINROLL_COMPONENT(GamePlay::SwitchBarrier, "SwitchBarrier") {
     using GamePlay::SwitchBarrier;
-    r.Field("body", &SwitchBarrier::body)
+    r.Field("body", &SwitchBarrier::body, {.required = true})
         .Field("openY", &SwitchBarrier::openY)
         .Field("closeY", &SwitchBarrier::closeY)
-        .Field("duration", &SwitchBarrier::duration)
+        .Field("duration", &SwitchBarrier::duration, {.min = 0})
         .Field("audio", &SwitchBarrier::audio)
         .Method("SwitchOn", &SwitchBarrier::SwitchOn)
         .Method("SwitchOff", &SwitchBarrier::SwitchOff);

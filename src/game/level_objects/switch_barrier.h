@@ -20,7 +20,7 @@ namespace GamePlay {
 
 class SwitchBarrier : public Engine::Component {
 public:
-    // Configured: the sliding block (with its collider), its local height when open and when closed, how
+    // Configured: the sliding block (with its collider; required), its local height when open and when closed, how
     // long a slide takes, and a sound for each slide (the player's own clip; optional).
     Engine::Ref<Engine::GameObject> body;
     float openY = 2;

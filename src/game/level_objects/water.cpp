@@ -1,5 +1,7 @@
 #include "game/level_objects/water.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -10,6 +12,11 @@
 namespace GamePlay {
 
 std::vector<std::string> Water::GetAllTriggerTag() { return TagManager::GetAllTagHandle(); }
+
+void Water::Start() {
+    // Content may leave out the checkpoint of harmless water only.
+    if (!checkPoint && !dieTag.empty()) spdlog::warn("Water '{}' names no checkpoint: a ball it kills has nowhere to come back", name());
+}
 
 void Water::TriggerEnter(const std::string& triggerTag, Engine::GameObject* triggerObject) {
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(false);
@@ -26,8 +33,9 @@ void Water::TriggerExit(const std::string&, Engine::GameObject* triggerObject) {
 }  // namespace GamePlay
 
 TWINROLL_COMPONENT(GamePlay::Water, "Water") {
-    GamePlay::DamageObject::RegisterFields(r);
-    r.Field("dieTag", &GamePlay::Water::dieTag)
+    // Harmless water (no dieTag) needs no checkpoint.
+    GamePlay::DamageObject::RegisterFields(r, false);
+    r.Field("dieTag", &GamePlay::Water::dieTag, {.choices = GamePlay::TagManager::GetAllTagHandle()})
         .Field("simpleAudio", &GamePlay::Water::simpleAudio)
         .Method("TriggerEnter", &GamePlay::Water::TriggerEnter)
         .Method("TriggerExit", &GamePlay::Water::TriggerExit);

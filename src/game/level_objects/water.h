@@ -24,8 +24,7 @@ public:
 
     static std::vector<std::string> GetAllTriggerTag();
 
-protected:
-    bool NeedsCheckPoint() const override { return !dieTag.empty(); }
+    void Start() override;
 };
 
 }  // namespace GamePlay

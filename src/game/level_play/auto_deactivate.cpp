@@ -29,4 +29,4 @@ void AutoDeactivate::Update() {
 
 }  // namespace GamePlay
 
-TWINROLL_COMPONENT(GamePlay::AutoDeactivate, "AutoDeactivate") { r.Field("duration", &GamePlay::AutoDeactivate::duration); }
+TWINROLL_COMPONENT(GamePlay::AutoDeactivate, "AutoDeactivate") { r.Field("duration", &GamePlay::AutoDeactivate::duration, {.min = 0}); }

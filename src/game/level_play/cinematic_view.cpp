@@ -60,8 +60,8 @@ Engine::Task CinematicView::WaitThenGoOn(unsigned generation) {
 TWINROLL_COMPONENT(GamePlay::CinematicView, "CinematicView") {
     using GamePlay::CinematicView;
     r.Field("cinematics", &CinematicView::cinematics)
-        .Field("moveTime", &CinematicView::moveTime)
-        .Field("waitTime", &CinematicView::waitTime)
-        .Field("moveBackTime", &CinematicView::moveBackTime)
+        .Field("moveTime", &CinematicView::moveTime, {.min = 0})
+        .Field("waitTime", &CinematicView::waitTime, {.min = 0})
+        .Field("moveBackTime", &CinematicView::moveBackTime, {.min = 0})
         .Method("JumpNext", &CinematicView::JumpNext);
 }

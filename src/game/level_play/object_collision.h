@@ -35,7 +35,7 @@ public:
 
     template <class T>
     static void RegisterFields(Engine::TypeBuilder<T>& r) {
-        r.Field("collisionTags", &ObjectCollision::collisionTags)
+        r.Field("collisionTags", &ObjectCollision::collisionTags, {.choices = TagManager::GetAllTagHandle()})
             .Field("onCollisionEnter", &ObjectCollision::onCollisionEnter)
             .Field("onCollisionExit", &ObjectCollision::onCollisionExit)
             .Field("onCollisionStay", &ObjectCollision::onCollisionStay);

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/level_play/tag_manager.h"
 
 namespace Engine {
 class Collider2D;
@@ -47,7 +48,7 @@ public:
     // Fields and events shared by every relay type; derived registrations call it.
     template <class T>
     static void RegisterFields(Engine::TypeBuilder<T>& r) {
-        r.Field("collisionTags", &ObjectTrigger::collisionTags)
+        r.Field("collisionTags", &ObjectTrigger::collisionTags, {.choices = TagManager::GetAllTagHandle()})
             .Field("onTriggerEnter", &ObjectTrigger::onTriggerEnter)
             .Field("onTriggerStay", &ObjectTrigger::onTriggerStay)
             .Field("onTriggerExit", &ObjectTrigger::onTriggerExit)

@@ -18,6 +18,7 @@ using namespace Engine;
 namespace {
 
 enum class Mode { Off = 0, Slow = 1, Fast = 2 };
+enum class Unnamed { First = 0, Second = 1 };
 
 struct Target : Component {
     std::vector<std::string> calls;
@@ -60,6 +61,29 @@ TWINROLL_COMPONENT(Sensor, "Sensor") {
         .Field("target", &Sensor::target)
         .Field("spawn", &Sensor::spawn)
         .Field("onHit", &Sensor::onHit);
+}
+
+// A component whose fields carry rules: what it cannot work without, ranges and choices.
+struct Gauge : Component {
+    Ref<Target> target;
+    std::string colour;
+    float level = 0;
+    int count = 1;
+    Mode mode = Mode::Off;
+    Unnamed unnamed = Unnamed::First;
+    std::vector<std::string> tags;
+    std::vector<int> steps;
+};
+
+TWINROLL_COMPONENT(Gauge, "Gauge") {
+    r.Field("target", &Gauge::target, {.required = true})
+        .Field("colour", &Gauge::colour, {.required = true, .choices = {"Red", "Blue"}})
+        .Field("level", &Gauge::level, {.min = 0, .max = 1})
+        .Field("count", &Gauge::count, {.min = 1})
+        .Field("mode", &Gauge::mode)
+        .Field("unnamed", &Gauge::unnamed)
+        .Field("tags", &Gauge::tags, {.choices = {"Red", "Blue", "Box"}})
+        .Field("steps", &Gauge::steps, {.max = 9});
 }
 
 class SceneLoaderTest : public TestSupport::EngineTest {
@@ -279,6 +303,86 @@ TEST_F(SceneLoaderTest, HostileValuesAreRefusedNamingFileObjectAndField) {
         EXPECT_TRUE(SceneManager::LastErrorWasContent());
         EXPECT_EQ(SceneManager::ActiveScene().rootCount(), 0u) << "a broken scene leaves nothing half-built";
     }
+}
+
+// Required fields, ranges and choices: a level that breaks one fails naming the file, the object it placed
+// and the field, with the range or the allowed values; a field set anywhere on the way (the object, its
+// prefab, a nested prefab, the instance's overrides) counts as set.
+TEST_F(SceneLoaderTest, FieldRulesAreCheckedWhereverTheFieldIsSet) {
+    // A prefab that leaves its gauge's target to each instance, one that is complete, and one holding the
+    // first as a child.
+    _dir.Write("prefabs/gauge.json", R"({"id": "g", "name": "Gauge", "components": [{"type": "Target"},
+        {"type": "Gauge", "colour": "Red"}], "children": [{"name": "Dial", "components": [
+        {"type": "Gauge", "colour": "Blue", "target": "g"}]}]})");
+    _dir.Write("prefabs/full_gauge.json", R"({"id": "g", "name": "Full", "components": [{"type": "Target"},
+        {"type": "Gauge", "colour": "Blue", "target": "g"}]})");
+    _dir.Write("prefabs/gauge_pair.json", R"({"name": "Pair", "children": [{"prefab": "gauge", "name": "Left"}]})");
+    const std::string t = R"({"id": "t", "name": "T", "components": [{"type": "Target"}]}, )";
+    auto gauge = [&t](const std::string& fields) {
+        return t + R"({"name": "Door", "components": [{"type": "Gauge", "target": "t", "colour": "Red")" + fields + "}]}";
+    };
+    struct Case {
+        std::string objects;
+        std::vector<std::string> expected;  // empty: the scene loads
+    };
+    const Case cases[] = {
+        // Required: missing, or given as nothing.
+        {t + R"({"name": "Door", "components": [{"type": "Gauge", "colour": "Red"}]})",
+         {"content/scenes/broken.json: object 'Door': field 'Gauge.target': is required but not set"}},
+        {gauge(R"(, "target": null)"), {"object 'Door'", "field 'Gauge.target'", "is required"}},
+        {gauge(R"(, "colour": "")"), {"object 'Door'", "field 'Gauge.colour'", "is required"}},
+        // Choices and ranges.
+        {gauge(R"(, "colour": "Green")"), {"field 'Gauge.colour'", "unknown value \"Green\" (expected Red or Blue)"}},
+        {gauge(R"(, "tags": ["Red", "Grey"])"), {"field 'Gauge.tags[1]'", "unknown value \"Grey\" (expected Red, Blue or Box)"}},
+        {gauge(R"(, "level": 1.5)"), {"object 'Door'", "field 'Gauge.level'", "expected a number from 0 to 1, got 1.5"}},
+        {gauge(R"(, "level": -0.25)"), {"field 'Gauge.level'", "from 0 to 1, got -0.25"}},
+        {gauge(R"(, "count": 0)"), {"field 'Gauge.count'", "expected a number of at least 1, got 0"}},
+        {gauge(R"(, "steps": [3, 10])"), {"field 'Gauge.steps[1]'", "expected a number of at most 9, got 10"}},
+        {gauge(R"(, "mode": "Fsat")"), {"field 'Gauge.mode'", "unknown value \"Fsat\" (expected Off, Slow or Fast)"}},
+        {gauge(R"(, "mode": 5)"), {"field 'Gauge.mode'", "unknown value 5 (expected Off, Slow or Fast)"}},
+        {gauge(R"(, "unnamed": "Second")"), {"field 'Gauge.unnamed'", "these values have no names"}},
+        {gauge(R"(, "level": 0, "count": 1, "steps": [9], "tags": ["Box"], "mode": "Slow", "unnamed": 1)"), {}},
+        {gauge(R"(, "level": 1, "colour": "Blue")"), {}},
+        // Prefabs: the instance that placed the prefab is named, with the override that would set the field.
+        {R"({"prefab": "gauge", "name": "G"})",
+         {"content/scenes/broken.json: object 'G': field 'Gauge.target': is required but not set",
+          R"("overrides": {"Gauge": {"target": ...}})"}},
+        {R"({"prefab": "gauge_pair", "name": "P"})", {"object 'P'", "field 'Gauge.target'", R"({"Left:Gauge": {"target")"}},
+        {R"({"prefab": "full_gauge", "name": "F", "overrides": {"Gauge": {"target": null}}})",
+         {"object 'F'", "field 'Gauge.target'", "is required"}},
+        {R"({"prefab": "full_gauge", "name": "F", "overrides": {"Gauge": {"colour": "Pink"}}})",
+         {"object 'F'", "field 'Gauge.colour'", "expected Red or Blue"}},
+        {R"({"prefab": "full_gauge", "overrides": {"Gauge": {"level": 0.5}}})", {}},
+        {t + R"({"prefab": "gauge", "overrides": {"Gauge": {"target": "t"}}})", {}},
+        {t + R"({"prefab": "gauge_pair", "overrides": {"Left:Gauge": {"target": "t"}}})", {}},
+    };
+    for (const auto& c : cases) {
+        std::string error = LoadError(c.objects);
+        if (c.expected.empty()) {
+            EXPECT_EQ(error, "") << c.objects;
+            continue;
+        }
+        ASSERT_FALSE(error.empty()) << c.objects;
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_TRUE(SceneManager::LastErrorWasContent());
+        EXPECT_EQ(SceneManager::ActiveScene().rootCount(), 0u) << "a broken scene leaves nothing half-built";
+    }
+    // Made at run time a prefab is a template that the code making it may complete: it is made.
+    EXPECT_NE(Prefab::Named("gauge").Instantiate(), nullptr);
+}
+
+// A range on a field that holds no number is a mistake of the registration, refused when it is made.
+TEST(FieldRulesRegistration, RulesThatCannotApplyToTheFieldAreRefused) {
+    struct Odd : Component {
+        std::string name;
+        int count = 0;
+        bool flag = false;
+    };
+    EXPECT_THROW(ComponentRegistry::Register<Odd>("OddRange").Field("name", &Odd::name, {.min = 0}), std::invalid_argument);
+    EXPECT_THROW(ComponentRegistry::Register<Odd>("OddFlag").Field("flag", &Odd::flag, {.max = 1}), std::invalid_argument);
+    EXPECT_THROW(ComponentRegistry::Register<Odd>("OddChoice").Field("count", &Odd::count, {.choices = {"1"}}),
+                 std::invalid_argument);
+    EXPECT_NO_THROW(ComponentRegistry::Register<Odd>("OddFine").Field("count", &Odd::count, {.min = 0, .max = 3}));
 }
 
 TEST_F(SceneLoaderTest, InvalidJsonIsReportedWithTheFile) {

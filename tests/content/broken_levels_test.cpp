@@ -1,0 +1,109 @@
+// Shipped levels with one thing broken, as a designer might break them: each fails its load with one
+// message naming the level file, the object placed in it, the field and what is wrong (the range, or the
+// allowed values), instead of loading a level whose object checks for the missing part at run time.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content_run_fixture.h"
+#include "engine/core/json_parse.h"
+#include "engine/core/paths.h"
+#include "engine/scene/scene_manager.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+// The first object of a level with this id, or else the first instance of this prefab.
+json& Placed(json& level, const std::string& idOrPrefab) {
+    for (auto& o : level["objects"]) {
+        if (o.value("id", "") == idOrPrefab) return o;
+    }
+    for (auto& o : level["objects"]) {
+        if (o.value("prefab", "") == idOrPrefab) return o;
+    }
+    throw std::runtime_error("the level places no '" + idOrPrefab + "'");
+}
+
+class BrokenLevelTest : public TestSupport::ContentRunTest {
+protected:
+    void SetUp() override {
+        ContentRunTest::SetUp();
+        _shipped = Engine::Paths::ContentRoot();
+        std::filesystem::copy(_shipped, _copy.path(), std::filesystem::copy_options::recursive);
+        Engine::Paths::SetContentRoot(_copy.path());
+    }
+    void TearDown() override {
+        Engine::Paths::SetContentRoot(_shipped);
+        ContentRunTest::TearDown();
+    }
+    // Loads level n after edit has changed its file; the loader's message, or "" when it loaded.
+    std::string LoadEdited(int n, const std::function<void(json&)>& edit) {
+        const auto file = _copy.path() / "levels" / ("level_" + std::to_string(n) + ".json");
+        std::stringstream text;
+        text << std::ifstream(_shipped / "levels" / file.filename()).rdbuf();
+        json level = Engine::ParseJson<json>(text.str(), {.allowComments = true});
+        edit(level);
+        std::ofstream(file) << level.dump(2);
+        if (Engine::SceneManager::LoadSceneNow("Level " + std::to_string(n))) return "";
+        EXPECT_TRUE(Engine::SceneManager::LastErrorWasContent());
+        return Engine::SceneManager::LastError();
+    }
+
+    std::filesystem::path _shipped;
+    TestSupport::TempDir _copy;
+};
+
+TEST_F(BrokenLevelTest, AMissingPartOrAValueOutsideItsChoicesOrRangeFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;  // empty: the level loads
+    };
+    const Case cases[] = {
+        {3, [](json&) {}, {}},
+        {3, [](json& l) { Placed(l, "spike")["overrides"]["Spike"].erase("checkPoint"); },
+         {"content/levels/level_3.json: object 'Spikes': field 'Spike.checkPoint': is required but not set"}},
+        {4, [](json& l) { Placed(l, "saw")["overrides"]["Saw"].erase("checkPoint"); },
+         {"content/levels/level_4.json", "field 'Saw.checkPoint': is required"}},
+        {5, [](json& l) { Placed(l, "portalIn")["overrides"]["Portal"].erase("other"); },
+         {"object 'Portal In (id portalIn)': field 'Portal.other': is required"}},
+        {5, [](json& l) { Placed(l, "portalIn")["overrides"]["Portal"]["direction"] = "Lfet"; },
+         {"field 'Portal.direction': unknown value \"Lfet\" (expected Left, Right, Top or Bottom)"}},
+        {2, [](json& l) { Placed(l, "blueGate")["overrides"]["Gate"]["collisionTag"] = "Green"; },
+         {"object 'Blue Gate (id blueGate)'", "field 'Gate.collisionTag': unknown value \"Green\" (expected Red or Blue)"}},
+        {1, [](json& l) { Placed(l, "redGate")["overrides"]["BasicGate"]["collisionTags"] = json::array(); },
+         {"field 'BasicGate.collisionTags': is required"}},
+        {3, [](json& l) { Placed(l, "key_red")["overrides"]["DoorKey"]["keyUi"] = nullptr; },
+         {"content/levels/level_3.json", "field 'DoorKey.keyUi': is required"}},
+        {2, [](json& l) { Placed(l, "plate")["overrides"]["ObjectTrigger"]["collisionTags"] = {"Red", "Bleu"}; },
+         {"field 'ObjectTrigger.collisionTags[1]': unknown value \"Bleu\" (expected Red, Blue, Magnet, Enemy, Box, "
+          "Water or Ground&Platform)"}},
+        {4, [](json& l) { Placed(l, "lever")["overrides"]["JoyStickSwitch"]["actionDuration"] = -1; },
+         {"field 'JoyStickSwitch.actionDuration': expected a number of at least 0, got -1"}},
+        {1, [](json& l) { Placed(l, "frame")["overrides"]["Main Camera:CameraCinematics"]["returnEase"] = "OutQaud"; },
+         {"object 'Level Frame (id frame)'", "field 'CameraCinematics.returnEase': unknown ease \"OutQaud\" (expected Linear, "
+          "or In, Out or InOut followed by Sine, Quad,"}},
+        {1, [](json& l) { Placed(l, "red")["overrides"]["CharacterHealthPoint"]["maxHp"] = 0; },
+         {"field 'CharacterHealthPoint.maxHp': expected a number of at least 1, got 0"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        if (c.expected.empty()) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+}  // namespace
