@@ -40,6 +40,12 @@ void TogglePause() {
     if (GamePlayController* level = GamePlayController::Instance()) level->TogglePause();
 }
 
+// The level is left through its controller, which takes it out of the pause; false when it refuses.
+bool LeaveLevel(bool (GamePlayController::*leave)()) {
+    GamePlayController* level = GamePlayController::Instance();
+    return !level || (level->*leave)();
+}
+
 int32_t CurrentLevel() {
     GamePlayController* level = GamePlayController::Instance();
     return level ? level->level : 0;
@@ -120,7 +126,7 @@ void PausePopup::Resume() { Close(); }
 void PausePopup::ReStartLevel() {
     NetWorkHelper::ShowInterstitialAd([](bool) {
         const int32_t level = CurrentLevel();
-        TogglePause();
+        if (!LeaveLevel(&GamePlayController::Restart)) return;
         AnalyticsLogEvent::LogLevelLose(level);
         if (level > 0) {
             LoadSceneController::LoadLevel(level);
@@ -133,7 +139,7 @@ void PausePopup::ReStartLevel() {
 
 void PausePopup::Home() {
     NetWorkHelper::ShowInterstitialAd([](bool) {
-        TogglePause();
+        if (!LeaveLevel(&GamePlayController::Home)) return;
         LoadSceneController::LoadMenu();
     });
 }
@@ -144,7 +150,7 @@ void PausePopup::SkipLevel() {
                                         [self](bool rewarded) {
                                             if (!rewarded) return;
                                             PausePopup* p = self.Get();
-                                            if (!p) return;
+                                            if (!p || !LeaveLevel(&GamePlayController::Skip)) return;
                                             p->ForceWin();
                                             if ((p = self.Get())) p->Close();
                                         });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/async/routines.h"
@@ -100,7 +101,7 @@ protected:
         controller->controlObject = {tinted->SelfRef<Engine::Image>()};
         controller->redImg = "face_red";
         controller->blueImg = "face_blue";
-        controller->changeTarget = switchButton->SelfRef<UIController::CustomButton>();
+        controller->changeTarget = switchButton->gameObject().SelfRef();
         coins = levelObject->AddComponent<CoinCollector>();
         levelObject->AddComponent<UIController::LifeController>();
         look = levelObject->AddComponent<MoveCamera>();
@@ -414,6 +415,35 @@ TEST_F(LevelControllerTest, ALevelWonOrLostCannotBePaused) {
     EXPECT_EQ(controller->gameState(), GameState::End);
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name() == "Menu"; }));
+}
+
+TEST_F(LevelControllerTest, TheLevelAnnouncesItsPauseResumeLossAndWinOncePerChange) {
+    LoadLevel("Level 6");
+    std::map<std::string, int> heard;
+    auto count = [&heard](const char* name) { return [&heard, name] { ++heard[name]; }; };
+    controller->onPaused.AddListener(count("paused"));
+    controller->onResumed.AddListener(count("resumed"));
+    controller->onLost.AddListener(count("lost"));
+    controller->onWon.AddListener(count("won"));
+
+    controller->Pause();
+    controller->Pause();  // already paused: nothing new
+    controller->TogglePause();
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"paused", 1}, {"resumed", 1}}));
+
+    SetLives(0);
+    blue.controller->Damage(blueCp, {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return controller->gameState() == GameState::End; }));
+    EXPECT_EQ(heard["lost"], 1);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+
+    controller->LogicalResume();
+    controller->SetCharacterRevive();
+    ASSERT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    controller->OpenGate("Red");
+    controller->OpenGate("Blue");
+    ASSERT_TRUE(RunUntil([&] { return heard["won"] > 0; }));
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"paused", 1}, {"resumed", 1}, {"lost", 1}, {"won", 1}}));
 }
 
 TEST_F(LevelControllerTest, TheHiddenUnlockCountsPastTheStoredThreshold) {
