@@ -408,11 +408,19 @@ void GamePlayController::CharacterDie() {
     ++_deathCount;
     spdlog::info("GamePlayController: a ball died ({} so far)", _deathCount);
     if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
+    ++_deathsWaiting;
     DeathSequence(dying).BindTo(*this);
+}
+
+bool GamePlayController::DeathWaiting() const {
+    const LevelState state = levelState();
+    return _deathsWaiting > 0 &&
+           (state == LevelState::Dying || (state == LevelState::Paused && _machine.behindPause() == LevelState::Dying));
 }
 
 Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> dying) {
     co_await Engine::Delay(REVIVE_DELAY);
+    if (_deathsWaiting > 0) --_deathsWaiting;
     CharacterController* ball = dying.Get();
     if (ball && !ball->IsDie()) co_return;  // already brought back (the lose popup's revive): nothing to pay
     if (UserDataController::GetTotalLife() <= 0) {
@@ -428,7 +436,9 @@ Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> 
             UserDataController::UpdateLife(-1);  // no counter on screen: the life is still spent
         }
     }
-    Fire(LevelEvent::Revive);
+    // Play goes on once no other ball still lies in its wait; until then this one comes back unseen by the
+    // table, and the level stays in the death wait.
+    if (_deathsWaiting == 0) Fire(LevelEvent::Revive);
     ReviveBall(ball ? ball : controlCharacter.Get());
 }
 
@@ -538,7 +548,21 @@ void GamePlayController::UnlockAllLevel() {
     if (countClick > threshold) UserDataController::ForceUpdateLevel();
 }
 
-bool GamePlayController::Restart() { return Fire(LevelEvent::Restart); }
+bool GamePlayController::Restart() {
+    // A death already happened counts: the life its wait was to take is taken now, and with none left the
+    // restart is the loss that wait would have been.
+    if (DeathWaiting()) {
+        for (int i = _deathsWaiting; i > 0; --i) {
+            if (UserDataController::GetTotalLife() <= 0) {
+                Lose();
+                return false;
+            }
+            if (level > 0) UserDataController::UpdateLife(-1);
+        }
+        _deathsWaiting = 0;
+    }
+    return Fire(LevelEvent::Restart);
+}
 
 bool GamePlayController::Home() { return Fire(LevelEvent::Home); }
 

@@ -147,7 +147,8 @@ public:
     // Reloads this level's scene (the level's restart control).
     void ResetLevel();
     // The level is left for another scene: played again, for the menu, or skipped by the pause popup. False
-    // when the level refuses (it is already being left). The caller loads the scene.
+    // when the level refuses (it is already being left). The caller loads the scene. A restart during a death
+    // wait spends the life that death costs; with no life left it starts the loss instead and is refused.
     bool Restart();
     bool Home();
     bool Skip();
@@ -165,6 +166,8 @@ private:
     void TintControls(bool redControlled);
     void StartSwitchTurn();
     Engine::Task DeathSequence(Engine::Ref<Characters::CharacterController> dying);
+    // A ball's death wait is running and play is held for it (also under the pause popup).
+    bool DeathWaiting() const;
     void ReviveBall(Characters::CharacterController* ball);
     void FinishWinFirstPass();
     void FinishWinToMenu();
@@ -179,6 +182,7 @@ private:
     bool _changingCharacter = false;
     bool _logicallyPaused = false;  // this level stopped the engine's time, tweens and routines
     int _deathCount = 0;
+    int _deathsWaiting = 0;  // death sequences still in their wait
     float _switchTurnProgress = 0;  // driven by the switch turn when there is no face to turn
     Engine::Ref<Characters::CharacterController> _reportedDying;  // handed from the report to the sequence
     Engine::TweenHandle _switchTurn;

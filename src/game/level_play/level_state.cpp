@@ -18,6 +18,8 @@ struct Row {
 
 constexpr LevelTransition To(S state) { return {Kind::To, state}; }
 constexpr LevelTransition STAY{Kind::Stay, S::Starting};
+constexpr LevelTransition BACK{Kind::Back, S::Starting};
+constexpr LevelTransition BEHIND{Kind::Behind, S::Starting};
 
 // Events that leave the level for another scene; accepted until the level is already being left.
 constexpr Row HOME{E::Home, To(S::Leaving)};
@@ -54,12 +56,18 @@ Table BuildTable() {
                              {E::GatesOpen, To(S::Winning)},
                              {E::Win, To(S::Won)},
                              HOME, RESTART, SKIP});
-    // Under the pause popup nothing moves; what happens all the same is noted and waits for the resume.
-    state(S::Paused, {{E::Resume, To(S::Playing)},
-                      {E::CinematicEnd, STAY},
-                      {E::Death, STAY},
-                      {E::Revive, STAY},
-                      {E::Revived, STAY},
+    // The resume goes back to what the pause interrupted (a death wait stays a death wait). Under the pause
+    // popup nothing moves; what happens all the same (a cinematic ending in real time, a stick let go) moves
+    // the interrupted state instead, and the resume finds it there. A restart that finds no life for the
+    // death it interrupted is the loss.
+    state(S::Paused, {{E::Resume, BACK},
+                      {E::LookAroundStart, BEHIND},
+                      {E::LookAroundEnd, BEHIND},
+                      {E::CinematicStart, BEHIND},
+                      {E::CinematicEnd, BEHIND},
+                      {E::Death, BEHIND},
+                      {E::Revive, BEHIND},
+                      {E::Revived, BEHIND},
                       {E::OutOfLives, To(S::Losing)},
                       {E::GatesOpen, To(S::Winning)},
                       {E::Win, To(S::Won)},
@@ -74,7 +82,7 @@ Table BuildTable() {
     state(S::Dying, {{E::Pause, To(S::Paused)},
                      {E::Death, STAY},
                      {E::Revive, To(S::Reviving)},
-                     {E::Revived, To(S::Playing)},
+                     {E::Revived, STAY},  // another ball is back; this one still lies dead
                      {E::OutOfLives, To(S::Losing)},
                      {E::GatesOpen, To(S::Winning)},
                      {E::Win, To(S::Won)},
@@ -173,7 +181,17 @@ std::optional<LevelState> LevelStateMachine::Fire(LevelEvent event) {
     switch (t.kind) {
         case Kind::Refused: return std::nullopt;
         case Kind::Stay: return _state;
-        case Kind::To: _state = t.to; return _state;
+        case Kind::To:
+            if (t.to == S::Paused && _state != S::Paused) _behindPause = _state;
+            _state = t.to;
+            return _state;
+        case Kind::Back: _state = _behindPause; return _state;
+        case Kind::Behind: {
+            const LevelTransition inner = Rule(_behindPause, event);
+            if (inner.kind == Kind::Refused) return std::nullopt;
+            if (inner.kind == Kind::To) _behindPause = inner.to;
+            return _state;
+        }
     }
     return std::nullopt;
 }

@@ -61,6 +61,8 @@ struct LevelTransition {
         Refused,  // the event changes nothing and its effects do not happen
         Stay,     // accepted; the state stays as it is
         To,       // accepted; the state becomes `to`
+        Back,     // accepted; the state becomes the one the pause interrupted
+        Behind,   // accepted while paused: the pause stays, and the state it interrupted moves by its own row
     };
     Kind kind = Kind::Refused;
     LevelState to = LevelState::Starting;
@@ -68,21 +70,29 @@ struct LevelTransition {
 
 class LevelStateMachine {
 public:
-    explicit LevelStateMachine(LevelState start = LevelState::Starting) : _state(start) {}
+    // `behindPause` is the state a pause interrupted, when the machine starts paused.
+    explicit LevelStateMachine(LevelState start = LevelState::Starting, LevelState behindPause = LevelState::Playing)
+        : _state(start), _behindPause(behindPause) {}
 
     LevelState state() const { return _state; }
+    // While Paused: the state the resume goes back to.
+    LevelState behindPause() const { return _behindPause; }
     GameState gameState() const { return ToGameState(_state); }
 
     // Moves by the table; the state after the event, or nothing when it is refused.
     std::optional<LevelState> Fire(LevelEvent event);
     // Puts the machine in a state without an event (tests and set-ups).
-    void Force(LevelState state) { _state = state; }
+    void Force(LevelState state, LevelState behindPause = LevelState::Playing) {
+        _state = state;
+        _behindPause = behindPause;
+    }
 
     // The table itself.
     static LevelTransition Rule(LevelState state, LevelEvent event);
 
 private:
     LevelState _state;
+    LevelState _behindPause;
 };
 
 }  // namespace GamePlay

@@ -124,9 +124,14 @@ void PausePopup::OnClose() {
 void PausePopup::Resume() { Close(); }
 
 void PausePopup::ReStartLevel() {
-    NetWorkHelper::ShowInterstitialAd([](bool) {
+    Engine::Ref<PausePopup> self = SelfRef<PausePopup>();
+    NetWorkHelper::ShowInterstitialAd([self](bool) {
         const int32_t level = CurrentLevel();
-        if (!LeaveLevel(&GamePlayController::Restart)) return;
+        if (!LeaveLevel(&GamePlayController::Restart)) {
+            // Refused: a death with no life left to pay for it has become the loss, whose popup follows.
+            if (PausePopup* p = self.Get()) p->Close();
+            return;
+        }
         AnalyticsLogEvent::LogLevelLose(level);
         if (level > 0) {
             LoadSceneController::LoadLevel(level);

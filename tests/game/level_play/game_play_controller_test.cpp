@@ -417,6 +417,66 @@ TEST_F(LevelControllerTest, ALevelWonOrLostCannotBePaused) {
     EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name() == "Menu"; }));
 }
 
+TEST_F(LevelControllerTest, WithBothBallsDownPlayGoesOnOnlyOnceTheLastIsBack) {
+    LoadLevel("Level 6");
+    SetLives(3);
+    blue.controller->Damage(blueCp, {}, 1);
+    Frames(60);
+    red.controller->Damage(redCp, {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return !blue.controller->IsDie(); }));
+    Frames(45);  // blue's revival is over; red still lies in its wait
+    ASSERT_TRUE(red.controller->IsDie());
+    EXPECT_EQ(controller->gameState(), GameState::Pause);
+    controller->SwitchCharacter();
+    EXPECT_EQ(controller->controlCharacter.Get(), blue.controller);
+    EXPECT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    EXPECT_FALSE(red.controller->IsDie());
+    EXPECT_EQ(UserDataController::GetTotalLife(), 1);
+}
+
+TEST_F(LevelControllerTest, RestartingDuringTheDeathWaitCostsTheLifeThatDeathTook) {
+    struct Case {
+        int64_t lives;
+        bool reloaded;  // else the restart is refused and the level is lost
+        int64_t livesAfter;
+    };
+    for (const Case& c : {Case{2, true, 1}, Case{0, false, 0}}) {
+        SCOPED_TRACE(c.lives);
+        LoadLevel("Level 6");
+        SetLives(c.lives);
+        GamePlayController* before = controller;
+        blue.controller->Damage(blueCp, {}, 1);
+        Frames(30);
+        controller->ResetLevel();  // the level's restart control, tapped within the wait
+        Frames(1);
+        EXPECT_EQ(UserDataController::GetTotalLife(), c.livesAfter);
+        EXPECT_EQ(GamePlayController::Instance() != before, c.reloaded);
+        if (!c.reloaded) {
+            EXPECT_TRUE(RunUntil([&] { return LosePopupShown(); }));
+            EXPECT_EQ(controller->gameState(), GameState::End);
+        }
+    }
+}
+
+TEST_F(LevelControllerTest, AfterARevivalOnlyTheControlledBallShowsItsMarker) {
+    LoadLevel("Level 6");
+    controller->SwitchCharacter();  // Red under control
+    ASSERT_TRUE(RunUntil([&] { return !controller->isChangingCharacter(); }));
+    ASSERT_TRUE(red.marker->activeSelf());
+    ASSERT_FALSE(blue.marker->activeSelf());
+    blue.controller->Damage(blueCp, {}, 1);  // the uncontrolled ball is pushed into a hazard
+    ASSERT_TRUE(RunUntil([&] { return !blue.visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    EXPECT_FALSE(blue.controller->IsDie());
+    EXPECT_TRUE(blue.visible());
+    EXPECT_FALSE(blue.marker->activeSelf());
+    EXPECT_TRUE(red.marker->activeSelf());
+
+    controller->SwitchCharacter();  // and the marker still follows control
+    EXPECT_TRUE(blue.marker->activeSelf());
+    EXPECT_FALSE(red.marker->activeSelf());
+}
+
 TEST_F(LevelControllerTest, TheLevelAnnouncesItsPauseResumeLossAndWinOncePerChange) {
     LoadLevel("Level 6");
     std::map<std::string, int> heard;
