@@ -574,6 +574,25 @@ void GamePlayController::ResetLevel() {
     Engine::SceneManager::LoadScene(scene ? scene->name() : Engine::SceneManager::ActiveScene().name());
 }
 
+namespace {
+
+// A control button field: an object id, whose object must hold an on-screen control (checked at load, with
+// the loader's file / object / field message).
+void RegisterControlField(Engine::TypeBuilder<GamePlayController>& r, const std::string& name,
+                          Engine::Ref<Engine::GameObject> GamePlayController::*member) {
+    r.type().fields[name] = [member](Engine::Component& c, const nlohmann::json& v, const Engine::ReadContext& ctx) {
+        Engine::Ref<Engine::GameObject>& out = static_cast<GamePlayController&>(c).*member;
+        Engine::FieldCodec<Engine::Ref<Engine::GameObject>>::Read(v, out, ctx);
+        if (!v.is_string()) return;
+        ctx.Defer([&out, id = v.get<std::string>()](const Engine::ReadContext& later) {
+            const Engine::GameObject* object = out.Get();
+            if (object && !LevelControls::IsControl(*object)) later.Fail("object '" + id + "' has no control button");
+        });
+    };
+}
+
+}  // namespace
+
 }  // namespace GamePlay
 
 TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
@@ -587,10 +606,6 @@ TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
         .Field("imgChangeCharacter", &GamePlayController::imgChangeCharacter)
         .Field("redImg", &GamePlayController::redImg)
         .Field("blueImg", &GamePlayController::blueImg)
-        .Field("moveLeft", &GamePlayController::moveLeft)
-        .Field("moveRight", &GamePlayController::moveRight)
-        .Field("jump", &GamePlayController::jump)
-        .Field("changeTarget", &GamePlayController::changeTarget)
         .Field("pauseButton", &GamePlayController::pauseButton)
         .Field("cameraStick", &GamePlayController::cameraStick)
         .Field("winEffect", &GamePlayController::winEffect)
@@ -608,4 +623,8 @@ TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
         .Method("ForceWin", &GamePlayController::ForceWin)
         .Method("UnlockAllLevel", &GamePlayController::UnlockAllLevel)
         .Method("ResetLevel", &GamePlayController::ResetLevel);
+    GamePlay::RegisterControlField(r, "moveLeft", &GamePlayController::moveLeft);
+    GamePlay::RegisterControlField(r, "moveRight", &GamePlayController::moveRight);
+    GamePlay::RegisterControlField(r, "jump", &GamePlayController::jump);
+    GamePlay::RegisterControlField(r, "changeTarget", &GamePlayController::changeTarget);
 }

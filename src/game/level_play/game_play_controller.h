@@ -91,7 +91,6 @@ public:
     // Puts the level in the state that reads as `state` (None: not started, Pause: paused, End: lost), with
     // none of the effects an event would have; for tests and scripted set-ups.
     void SetGameState(GameState state);
-    void SetLevelState(LevelState state) { _machine.Force(state); }
 
     void Awake() override;
     void Start() override;

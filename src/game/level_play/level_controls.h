@@ -19,8 +19,18 @@ public:
     };
     // Hooks the handlers to the control on this object; false when the object holds no control.
     using Binder = std::function<bool(Engine::GameObject& control, Handlers handlers)>;
+    // Whether the object holds a control (checked when a level is loaded).
+    using Probe = std::function<bool(const Engine::GameObject& control)>;
 
-    static void SetBinder(Binder binder) { Stored() = std::move(binder); }
+    static void SetBinder(Binder binder, Probe probe) {
+        Stored() = std::move(binder);
+        StoredProbe() = std::move(probe);
+    }
+    // True when no binder is registered (nothing to check against).
+    static bool IsControl(const Engine::GameObject& control) {
+        const Probe& probe = StoredProbe();
+        return !probe || probe(control);
+    }
     // False when no binder is registered or the object holds no control.
     static bool Bind(Engine::GameObject& control, Handlers handlers) {
         const Binder& binder = Stored();
@@ -31,6 +41,10 @@ private:
     static Binder& Stored() {
         static Binder binder;
         return binder;
+    }
+    static Probe& StoredProbe() {
+        static Probe probe;
+        return probe;
     }
 };
 

@@ -18,7 +18,9 @@ bool BindCustomButton(Engine::GameObject& control, GamePlay::LevelControls::Hand
 }
 
 [[maybe_unused]] const bool REGISTERED = [] {
-    GamePlay::LevelControls::SetBinder(BindCustomButton);
+    GamePlay::LevelControls::SetBinder(BindCustomButton, [](const Engine::GameObject& control) {
+        return control.GetComponent<CustomButton>() != nullptr;
+    });
     return true;
 }();
 

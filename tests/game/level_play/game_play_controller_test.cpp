@@ -9,6 +9,7 @@
 #include "engine/async/routines.h"
 #include "engine/camera/camera_cinematics.h"
 #include "engine/camera/camera_rig_2d.h"
+#include "engine/content/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -504,6 +505,31 @@ TEST_F(LevelControllerTest, TheLevelAnnouncesItsPauseResumeLossAndWinOncePerChan
     controller->OpenGate("Blue");
     ASSERT_TRUE(RunUntil([&] { return heard["won"] > 0; }));
     EXPECT_EQ(heard, (std::map<std::string, int>{{"paused", 1}, {"resumed", 1}, {"lost", 1}, {"won", 1}}));
+}
+
+TEST_F(LevelControllerTest, AControlFieldMustNameAnObjectThatHoldsAControlButton) {
+    struct Case {
+        const char* control;  // the components of the object the jump field names
+        bool loads;
+    };
+    for (const Case& c : {Case{R"({"type": "CustomButton"})", true}, Case{R"({"type": "Image"})", false}}) {
+        const std::string objects = std::string(R"(
+          {"id": "ui", "name": "UI", "components": [{"type": "RectTransform"}, )") + c.control + R"(]},
+          {"id": "level", "name": "Level", "components": [{"type": "GamePlayController", "jump": "ui"}]})";
+        SceneManager::RegisterBuilder("Controls Room", [objects](Engine::Scene& scene) {
+            Engine::SceneLoader::LoadJson(nlohmann::json::parse("{\"objects\": [" + objects + "]}"), "controls_room.json",
+                                          scene);
+        });
+        const bool loaded = SceneManager::LoadSceneNow("Controls Room");
+        SceneManager::UnregisterBuilder("Controls Room");
+        EXPECT_EQ(loaded, c.loads) << c.control;
+        if (!c.loads) {
+            const std::string error = SceneManager::LastError();
+            EXPECT_NE(error.find("controls_room.json"), std::string::npos) << error;
+            EXPECT_NE(error.find("GamePlayController.jump"), std::string::npos) << error;
+            EXPECT_NE(error.find("'ui' has no control button"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST_F(LevelControllerTest, TheHiddenUnlockCountsPastTheStoredThreshold) {
