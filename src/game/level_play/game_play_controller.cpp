@@ -23,6 +23,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/sound_game_play_controller.h"
 #include "game/characters/character_controller.h"
+#include "game/characters/character_health_point.h"
 #include "game/level_play/level_controls.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/level_play/move_camera.h"
@@ -109,6 +110,11 @@ bool GamePlayController::Fire(LevelEvent event) {
 
 void GamePlayController::Awake() {
     if (!RegisterInstance()) return;
+    // Balls announce their deaths; this level runs the death sequence for each.
+    _deathListener = Characters::CharacterHealthPoint::onAnyDeath().AddListener(
+        [self = SelfRef<GamePlayController>()](CharacterController* dying) {
+            if (GamePlayController* c = self.Get()) c->CharacterDie(dying);
+        });
     const Engine::Scene* scene = gameObject().scene();
     const std::string& name = scene ? scene->name() : Engine::SceneManager::ActiveScene().name();
     level = LevelFromSceneName(name);
@@ -140,13 +146,14 @@ void GamePlayController::OnDestroy() {
     // Time, tweens and routines are engine-wide: a level left while stopped must not leave the next scene
     // stopped too.
     if (_logicallyPaused) LogicalResume();
+    Characters::CharacterHealthPoint::onAnyDeath().RemoveListener(_deathListener);
 }
 
 void GamePlayController::Start() {
     if (!IsRegisteredInstance()) return;
     WireControls();
     if (auto* magnet = UIController::MagneticController::Instance()) magnet->Init();
-    Fire(LevelEvent::Start);
+    SetGameState(GameState::Playing);
     if (level > 0) {
         if (auto* lives = UIController::LifeController::Instance()) lives->UpdateLife();
         Vantor::Services::AnalyticsLogEvent::LogSkinUsed(UserDataController::GetSelectedSkin());
@@ -421,6 +428,7 @@ bool GamePlayController::DeathWaiting() const {
 Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> dying) {
     co_await Engine::Delay(REVIVE_DELAY);
     if (_deathsWaiting > 0) --_deathsWaiting;
+    if (!Accepts(LevelEvent::Revive)) co_return;  // won or left while this ball lay dead
     CharacterController* ball = dying.Get();
     if (ball && !ball->IsDie()) co_return;  // already brought back (the lose popup's revive): nothing to pay
     if (UserDataController::GetTotalLife() <= 0) {
@@ -428,7 +436,6 @@ Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> 
         Lose();
         co_return;
     }
-    if (!Accepts(LevelEvent::Revive)) co_return;  // won or left while this ball lay dead
     if (level > 0) {
         if (auto* lives = UIController::LifeController::Instance()) {
             lives->Addlife(-1);

@@ -88,8 +88,8 @@ public:
     // The level's state (the table is in level_state.cpp) and the four-value GameState read from it.
     LevelState levelState() const { return _machine.state(); }
     GameState gameState() const { return _machine.gameState(); }
-    // Puts the level in the state that reads as `state` (None: not started, Pause: paused, End: lost), with
-    // none of the effects an event would have; for tests and scripted set-ups.
+    // Puts the level in the state that reads as `state` (None: not started, Playing, Pause: paused, End:
+    // lost), with none of the effects an event would have (the first frame enters Playing so; tests).
     void SetGameState(GameState state);
 
     void Awake() override;
@@ -182,6 +182,7 @@ private:
     bool _logicallyPaused = false;  // this level stopped the engine's time, tweens and routines
     int _deathCount = 0;
     int _deathsWaiting = 0;  // death sequences still in their wait
+    Engine::ListenerId _deathListener = 0;
     float _switchTurnProgress = 0;  // driven by the switch turn when there is no face to turn
     Engine::Ref<Characters::CharacterController> _reportedDying;  // handed from the report to the sequence
     Engine::TweenHandle _switchTurn;
