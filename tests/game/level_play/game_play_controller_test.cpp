@@ -401,6 +401,26 @@ TEST_F(LevelControllerTest, PauseStopsTimeTweensAndRoutinesAndResumeStartsThemAg
     EXPECT_FALSE(Engine::Routines::IsPaused());
 }
 
+TEST_F(LevelControllerTest, APauseDuringACinematicGoesBackToItUnlessItEndedUnderThePause) {
+    LoadLevel("Level 6");
+    controller->PauseForCinematic(true);
+    controller->Pause();
+    controller->TogglePause();  // Continue while the cinematic still runs
+    EXPECT_EQ(controller->levelState(), LevelState::Cinematic);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    controller->MoveRight();
+    Frames(1);
+    EXPECT_EQ(blue.movement->moveDirection, MoveDirection::None);
+
+    controller->Pause();
+    controller->PauseForCinematic(false);  // the cinematic runs in real time and ends under the popup
+    EXPECT_EQ(controller->gameState(), GameState::Pause);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    controller->TogglePause();
+    EXPECT_EQ(controller->gameState(), GameState::Playing);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(LevelControllerTest, ALevelWonOrLostCannotBePaused) {
     LoadLevel("Level 6");
     SetLives(0);
