@@ -10,7 +10,6 @@
 #include "game/characters/character_animation.h"
 #include "game/characters/character_controller.h"
 #include "game/level_play/check_point.h"
-#include "game/level_play/game_play_controller.h"
 
 namespace GamePlay::Characters {
 
@@ -59,7 +58,7 @@ void CharacterHealthPoint::Die() {
         ShowDeath();
     }
     // The level controller hears of the death now, not after the animation.
-    if (GamePlayController* level = GamePlayController::Instance()) level->CharacterDie(c);
+    onAnyDeath().Invoke(c);
 }
 
 void CharacterHealthPoint::Revive(std::function<void()> onComplete) {

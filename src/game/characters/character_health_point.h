@@ -1,7 +1,7 @@
 #pragma once
 // CharacterHealthPoint: takes a ball's hits, kills it and brings it back. Every hit names the checkpoint
-// where the ball will reappear; a death is reported to the level controller at once, while the ball stays
-// visible for its death animation.
+// where the ball will reappear; a death is announced at once (onAnyDeath, which the level controller
+// hears), while the ball stays visible for its death animation.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 
 namespace Engine {
@@ -31,6 +32,12 @@ class CharacterHealthPoint : public Engine::Component {
 public:
     // How long a dead ball stays visible after its death animation.
     static constexpr float HIDE_DELAY_AFTER_DIE_ANIM = 0.5f;
+
+    // Raised the moment any ball dies, with its facade (empty when the ball has none).
+    static Engine::Event<CharacterController*>& onAnyDeath() {
+        static Engine::Event<CharacterController*> event;
+        return event;
+    }
 
     int32_t maxHp = 1;
     Engine::Ref<Engine::GameObject> dieEffect;

@@ -23,13 +23,17 @@ public:
     void Init(CharacterController* controller);
     void OnCharacterSelected();
     void OnCharacterUnSelected();
-    // The marker is shown exactly when isHide is false; the sparkle and the listener stay as they are.
+    // Hiding hides the marker with the ball; showing the ball again brings the marker back only when the ball
+    // is the one under control (so a revived ball that is not controlled shows none). The sparkle and the
+    // listener stay as they are.
     void HideBall(bool isHide);
 
     CharacterController* controller() const { return _controller.Get(); }
 
 private:
     Engine::Ref<CharacterController> _controller;
+    bool _hidden = false;       // the ball is hidden (dead)
+    bool _markerShown = false;  // the marker to show when the ball is seen again
 };
 
 }  // namespace GamePlay::Characters

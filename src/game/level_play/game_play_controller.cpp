@@ -23,7 +23,9 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/sound_game_play_controller.h"
 #include "game/characters/character_controller.h"
+#include "game/characters/character_health_point.h"
 #include "game/level_play/level_coins.h"
+#include "game/level_play/level_controls.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/level_play/move_camera.h"
 #include "game/level_play/tag_manager.h"
@@ -31,8 +33,6 @@
 #include "game/script/game_script_steps.h"
 #include "game/services/analytics_log_event.h"
 #include "game/services/net_work_helper.h"
-#include "game/ui/custom_button.h"
-#include "game/ui/game_play_popup_controller.h"
 
 namespace GamePlay {
 
@@ -69,12 +69,50 @@ Engine::CameraRig2D* GamePlayController::FindCameraRig() {
 }
 
 void GamePlayController::SetGameState(GameState state) {
-    _gameState = state;
-    _lookAroundPaused = false;  // whatever set this state now owns it
+    switch (state) {
+        case GameState::None: _machine.Force(LevelState::Starting); break;
+        case GameState::Playing: _machine.Force(LevelState::Playing); break;
+        case GameState::Pause: _machine.Force(LevelState::Paused); break;
+        case GameState::End: _machine.Force(LevelState::Lost); break;
+    }
+}
+
+bool GamePlayController::Accepts(LevelEvent event) const {
+    return LevelStateMachine::Rule(_machine.state(), event).kind != LevelTransition::Kind::Refused;
+}
+
+bool GamePlayController::Fire(LevelEvent event) {
+    const LevelState before = _machine.state();
+    const std::optional<LevelState> after = _machine.Fire(event);
+    if (!after) {
+        spdlog::debug("GamePlayController: {} refused while {}", LevelEventName(event), LevelStateName(before));
+        return false;
+    }
+    if (*after == before) return true;
+    spdlog::info("GamePlayController: {} -> {} ({})", LevelStateName(before), LevelStateName(*after),
+                 LevelEventName(event));
+    if (HoldsTime(*after) && !HoldsTime(before)) {
+        LogicalPause();
+    } else if (!HoldsTime(*after) && HoldsTime(before)) {
+        LogicalResume();
+    }
+    if (event == LevelEvent::Resume) onResumed.Invoke();
+    switch (*after) {
+        case LevelState::Paused: onPaused.Invoke(); break;
+        case LevelState::Won: onWon.Invoke(); break;
+        case LevelState::Lost: onLost.Invoke(); break;
+        default: break;
+    }
+    return true;
 }
 
 void GamePlayController::Awake() {
     if (!RegisterInstance()) return;
+    // Balls announce their deaths; this level runs the death sequence for each.
+    _deathListener = Characters::CharacterHealthPoint::onAnyDeath().AddListener(
+        [self = SelfRef<GamePlayController>()](CharacterController* dying) {
+            if (GamePlayController* c = self.Get()) c->CharacterDie(dying);
+        });
     const Engine::Scene* scene = gameObject().scene();
     const std::string& name = scene ? scene->name() : Engine::SceneManager::ActiveScene().name();
     level = LevelFromSceneName(name);
@@ -102,6 +140,7 @@ void GamePlayController::OnDestroy() {
     // Time, tweens and routines are engine-wide: a level left while stopped must not leave the next scene
     // stopped too.
     if (_logicallyPaused) LogicalResume();
+    Characters::CharacterHealthPoint::onAnyDeath().RemoveListener(_deathListener);
 }
 
 void GamePlayController::Start() {
@@ -121,22 +160,21 @@ void GamePlayController::WireControls() {
             if (GamePlayController* c = self.Get()) (c->*method)();
         };
     };
-    if (auto* b = moveLeft.Get()) {
-        b->onEnter.AddListener(call(&GamePlayController::MoveLeft));
-        b->onExit.AddListener(call(&GamePlayController::EndMoveLeft));
-    }
-    if (auto* b = moveRight.Get()) {
-        b->onEnter.AddListener(call(&GamePlayController::MoveRight));
-        b->onExit.AddListener(call(&GamePlayController::EndMoveRight));
-    }
-    if (auto* b = jump.Get()) b->onClick.AddListener(call(&GamePlayController::Jump));
-    if (auto* b = changeTarget.Get()) {
-        b->onClick.AddListener([self] {
-            if (GamePlayController* c = self.Get()) c->SwitchCharacter();
-            // The click is heard whether or not the switch was allowed.
-            if (auto* sound = Sound::SoundGamePlayController::Instance()) sound->PlayChangeTargetSound();
-        });
-    }
+    auto bind = [](const Engine::Ref<Engine::GameObject>& control, LevelControls::Handlers handlers) {
+        Engine::GameObject* object = control.Get();
+        if (object && !LevelControls::Bind(*object, std::move(handlers))) {
+            spdlog::warn("GamePlayController: '{}' is not a control button", object->name);
+        }
+    };
+    bind(moveLeft, {.onPress = call(&GamePlayController::MoveLeft), .onRelease = call(&GamePlayController::EndMoveLeft)});
+    bind(moveRight,
+         {.onPress = call(&GamePlayController::MoveRight), .onRelease = call(&GamePlayController::EndMoveRight)});
+    bind(jump, {.onClick = call(&GamePlayController::Jump)});
+    bind(changeTarget, {.onClick = [self] {
+                            if (GamePlayController* c = self.Get()) c->SwitchCharacter();
+                            // The click is heard whether or not the switch was allowed.
+                            if (auto* sound = Sound::SoundGamePlayController::Instance()) sound->PlayChangeTargetSound();
+                        }});
     if (auto* b = pauseButton.Get()) b->onClick.AddListener(call(&GamePlayController::Pause));
 
     if (auto* stick = cameraStick.Get()) {
@@ -151,19 +189,14 @@ void GamePlayController::WireControls() {
         });
     }
     if (MoveCamera* look = MoveCamera::Instance()) {
-        // Looking around holds play; letting go gives it back, but only the play it held: a look-around
-        // started during a death, a cinematic or after the win, or overtaken by one, leaves that state be.
+        // Looking around holds play; letting go gives it back, but only the play it held (the table).
         look->onStartMove = [self] {
             GamePlayController* c = self.Get();
-            if (!c) return;
-            const bool wasPlaying = c->_gameState == GameState::Playing;
-            c->SetGameState(GameState::Pause);
-            c->_lookAroundPaused = wasPlaying;
+            if (!c || !c->Fire(LevelEvent::LookAroundStart)) return;
             if (CharacterController* ball = c->controlCharacter.Get()) ball->CancelAllMove();
         };
         look->onEndMove = [self] {
-            GamePlayController* c = self.Get();
-            if (c && c->_lookAroundPaused) c->SetGameState(GameState::Playing);
+            if (GamePlayController* c = self.Get()) c->Fire(LevelEvent::LookAroundEnd);
         };
     }
 }
@@ -182,8 +215,8 @@ void GamePlayController::OpenGate(const std::string& playerTag) {
     }
     spdlog::info("GamePlayController: the {} gate is open", playerTag);
     if (_isRedGateOpen && _isBlueGateOpen) {
-        // A gate that reports again while the win is under way starts nothing new.
-        if (!_winStarted) Win().BindTo(*this);
+        // A gate that reports again while the win is under way starts nothing new (Win is refused).
+        Win().BindTo(*this);
     } else if (level >= 2 && level <= 5) {
         ShowHand(true);  // the other ball still has to be brought home
     }
@@ -204,17 +237,17 @@ void GamePlayController::CloseGate(const std::string& playerTag) {
 
 void GamePlayController::MoveLeft() {
     CharacterController* ball = controlCharacter.Get();
-    if (ball && _gameState == GameState::Playing) ball->MoveLeft(true);
+    if (ball && gameState() == GameState::Playing) ball->MoveLeft(true);
 }
 
 void GamePlayController::MoveRight() {
     CharacterController* ball = controlCharacter.Get();
-    if (ball && _gameState == GameState::Playing) ball->MoveRight(true);
+    if (ball && gameState() == GameState::Playing) ball->MoveRight(true);
 }
 
 void GamePlayController::Jump() {
     CharacterController* ball = controlCharacter.Get();
-    if (ball && _gameState == GameState::Playing) ball->Jump();
+    if (ball && gameState() == GameState::Playing) ball->Jump();
 }
 
 void GamePlayController::EndMoveLeft() {
@@ -239,7 +272,7 @@ void GamePlayController::TintControls(bool redControlled) {
 void GamePlayController::SwitchCharacter() {
     ShowHand(false);
     CharacterController* current = controlCharacter.Get();
-    if (!current || _gameState != GameState::Playing || _changingCharacter) return;
+    if (!current || gameState() != GameState::Playing || _changingCharacter) return;
     if (current->IsJumping()) return;
 
     CharacterController* redBall = red.Get();
@@ -302,32 +335,16 @@ void GamePlayController::StartSwitchTurn() {
 
 // ---- Pausing ------------------------------------------------------------------------------------------------
 
-void GamePlayController::ShowPausePopup() {
-    if (auto* popups = UIController::GamePlayPopupController::Instance()) popups->ShowPausePopup();
-}
+// Once the level is won or lost its outcome owns the screen: the table refuses a pause then, since a pause
+// popup opened under the lose popup, or over the win leaving the scene, would hand play back by its Continue.
+// Entering Paused stops time and raises onPaused, which opens the pause popup.
+void GamePlayController::Pause() { Fire(LevelEvent::Pause); }
 
-void GamePlayController::ShowLosePopup() {
-    if (auto* popups = UIController::GamePlayPopupController::Instance()) popups->ShowLosePopup();
-}
-
-void GamePlayController::Pause() {
-    // Once the level is won or lost its outcome owns the screen: a pause popup opened under the lose popup, or
-    // over the win leaving the scene, would hand play back by its Continue.
-    if (_winStarted || _losing) return;
-    SetGameState(GameState::Pause);
-    LogicalPause();
-    ShowPausePopup();
-}
-
-void GamePlayController::Resume() {
-    SetGameState(GameState::Playing);
-    LogicalResume();
-}
+void GamePlayController::Resume() { Fire(LevelEvent::Resume); }
 
 void GamePlayController::TogglePause() {
-    if (_gameState == GameState::Pause) {
-        SetGameState(GameState::Playing);
-        LogicalResume();
+    if (levelState() == LevelState::Paused) {
+        Resume();
     } else {
         Pause();
     }
@@ -349,12 +366,10 @@ void GamePlayController::LogicalResume() {
 
 void GamePlayController::PauseForCinematic(bool isPause) {
     if (isPause) {
-        SetGameState(GameState::Pause);
+        if (!Fire(LevelEvent::CinematicStart)) return;
         if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
-        LogicalPause();
     } else {
-        SetGameState(GameState::Playing);
-        LogicalResume();
+        Fire(LevelEvent::CinematicEnd);
     }
 }
 
@@ -384,34 +399,44 @@ void GamePlayController::CharacterDie(CharacterController* dying) {
 }
 
 void GamePlayController::CharacterDie() {
-    // Once the level is won a ball lost during the celebration costs nothing: no life, no loss, and play
-    // is not handed back while the win is leaving the scene.
-    if (_winStarted || _winDone) return;
-    ++_deathCount;
     Engine::Ref<CharacterController> dying = _reportedDying ? _reportedDying : controlCharacter;
     _reportedDying = {};
+    // Once the level is won a ball lost during the celebration costs nothing: no life, no loss, and play
+    // is not handed back while the win is leaving the scene (the table refuses the death).
+    if (!Fire(LevelEvent::Death)) return;
+    ++_deathCount;
     spdlog::info("GamePlayController: a ball died ({} so far)", _deathCount);
-    SetGameState(GameState::Pause);
     if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
+    ++_deathsWaiting;
     DeathSequence(dying).BindTo(*this);
+}
+
+bool GamePlayController::DeathWaiting() const {
+    const LevelState state = levelState();
+    return _deathsWaiting > 0 &&
+           (state == LevelState::Dying || (state == LevelState::Paused && _machine.behindPause() == LevelState::Dying));
 }
 
 Engine::Task GamePlayController::DeathSequence(Engine::Ref<CharacterController> dying) {
     co_await Engine::Delay(REVIVE_DELAY);
-    if (_winStarted || _winDone) co_return;  // won while this ball lay dead
+    if (_deathsWaiting > 0) --_deathsWaiting;
+    if (!Accepts(LevelEvent::Revive)) co_return;  // won or left while this ball lay dead
     CharacterController* ball = dying.Get();
     if (ball && !ball->IsDie()) co_return;  // already brought back (the lose popup's revive): nothing to pay
     if (UserDataController::GetTotalLife() <= 0) {
-        // Both balls lost within the delay make one loss, not two popups.
-        if (!_losing) Lose();
+        // Both balls lost within the delay make one loss, not two popups (the second is refused).
+        Lose();
         co_return;
     }
     if (level > 0) UserDataController::UpdateLife(-1);  // the life counter shows it
+    // Play goes on once no other ball still lies in its wait; until then this one comes back unseen by the
+    // table, and the level stays in the death wait.
+    if (_deathsWaiting == 0) Fire(LevelEvent::Revive);
     ReviveBall(ball ? ball : controlCharacter.Get());
 }
 
 void GamePlayController::SetCharacterRevive() {
-    _losing = false;
+    if (!Fire(LevelEvent::Revive)) return;
     // Every ball that lies dead comes back (two can be lost before the level is); with none dead, the
     // controlled ball is revived as before.
     bool revived = false;
@@ -426,31 +451,28 @@ void GamePlayController::SetCharacterRevive() {
 
 void GamePlayController::ReviveBall(CharacterController* ball) {
     if (!ball) {
-        SetGameState(GameState::Playing);
+        Fire(LevelEvent::Revived);
         return;
     }
     Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
     ball->Revive([self] {
-        if (GamePlayController* c = self.Get()) c->SetGameState(GameState::Playing);
+        if (GamePlayController* c = self.Get()) c->Fire(LevelEvent::Revived);
     });
 }
 
 // ---- Outcomes ------------------------------------------------------------------------------------------------
 
 Engine::Task GamePlayController::Win() {
-    _winStarted = true;
-    SetGameState(GameState::End);
+    if (!Fire(LevelEvent::GatesOpen)) co_return;
     if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
     co_await Engine::Delay(WIN_DELAY);
     ForceWin();
 }
 
 void GamePlayController::ForceWin() {
-    SetGameState(GameState::End);
     if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
     // The outcome is stored and the scene left once per run, however often it is asked for.
-    if (_winDone) return;
-    _winDone = true;
+    if (!Fire(LevelEvent::Win)) return;
     for (CharacterController* ball : {red.Get(), blue.Get()}) {
         if (!ball) continue;
         ball->PlayWinAnim();
@@ -495,16 +517,15 @@ void GamePlayController::FinishWinFirstPass() {
 void GamePlayController::FinishWinToMenu() { LoadSceneController::LoadMenu(); }
 
 void GamePlayController::Lose() {
-    _losing = true;
+    if (!Fire(LevelEvent::OutOfLives)) return;
     if (level > 0) Vantor::Services::AnalyticsLogEvent::LogLevelLose(level);
     Engine::Ref<GamePlayController> self = SelfRef<GamePlayController>();
     auto stop = [self] {
         GamePlayController* c = self.Get();
         if (!c) return;
-        c->SetGameState(GameState::End);
+        // Entering Lost stops time and raises onLost, which opens the lose popup.
+        if (!c->Fire(LevelEvent::LoseShown)) return;  // revived while the jingle played
         if (CharacterController* ball = c->controlCharacter.Get()) ball->CancelAllMove();
-        c->LogicalPause();
-        ShowLosePopup();
     };
     if (auto* sound = Sound::SoundGamePlayController::Instance()) {
         sound->PlayLoseSound(stop);
@@ -519,10 +540,50 @@ void GamePlayController::UnlockAllLevel() {
     if (countClick > threshold) UserDataController::ForceUpdateLevel();
 }
 
+bool GamePlayController::Restart() {
+    // A death already happened counts: the life its wait was to take is taken now, and with none left the
+    // restart is the loss that wait would have been.
+    if (DeathWaiting()) {
+        for (int i = _deathsWaiting; i > 0; --i) {
+            if (UserDataController::GetTotalLife() <= 0) {
+                Lose();
+                return false;
+            }
+            if (level > 0) UserDataController::UpdateLife(-1);
+        }
+        _deathsWaiting = 0;
+    }
+    return Fire(LevelEvent::Restart);
+}
+
+bool GamePlayController::Home() { return Fire(LevelEvent::Home); }
+
+bool GamePlayController::Skip() { return Fire(LevelEvent::Skip); }
+
 void GamePlayController::ResetLevel() {
+    if (!Restart()) return;
     const Engine::Scene* scene = gameObject().scene();
     Engine::SceneManager::LoadScene(scene ? scene->name() : Engine::SceneManager::ActiveScene().name());
 }
+
+namespace {
+
+// A control button field: an object id, whose object must hold an on-screen control (checked at load, with
+// the loader's file / object / field message).
+void RegisterControlField(Engine::TypeBuilder<GamePlayController>& r, const std::string& name,
+                          Engine::Ref<Engine::GameObject> GamePlayController::*member) {
+    r.type().fields[name] = [member](Engine::Component& c, const nlohmann::json& v, const Engine::ReadContext& ctx) {
+        Engine::Ref<Engine::GameObject>& out = static_cast<GamePlayController&>(c).*member;
+        Engine::FieldCodec<Engine::Ref<Engine::GameObject>>::Read(v, out, ctx);
+        if (!v.is_string()) return;
+        ctx.Defer([&out, id = v.get<std::string>()](const Engine::ReadContext& later) {
+            const Engine::GameObject* object = out.Get();
+            if (object && !LevelControls::IsControl(*object)) later.Fail("object '" + id + "' has no control button");
+        });
+    };
+}
+
+}  // namespace
 
 }  // namespace GamePlay
 
@@ -537,10 +598,6 @@ TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
         .Field("imgChangeCharacter", &GamePlayController::imgChangeCharacter)
         .Field("redImg", &GamePlayController::redImg)
         .Field("blueImg", &GamePlayController::blueImg)
-        .Field("moveLeft", &GamePlayController::moveLeft)
-        .Field("moveRight", &GamePlayController::moveRight)
-        .Field("jump", &GamePlayController::jump)
-        .Field("changeTarget", &GamePlayController::changeTarget)
         .Field("pauseButton", &GamePlayController::pauseButton)
         .Field("cameraStick", &GamePlayController::cameraStick)
         .Field("winEffect", &GamePlayController::winEffect)
@@ -558,4 +615,8 @@ TWINROLL_COMPONENT(GamePlay::GamePlayController, "GamePlayController") {
         .Method("ForceWin", &GamePlayController::ForceWin)
         .Method("UnlockAllLevel", &GamePlayController::UnlockAllLevel)
         .Method("ResetLevel", &GamePlayController::ResetLevel);
+    GamePlay::RegisterControlField(r, "moveLeft", &GamePlayController::moveLeft);
+    GamePlay::RegisterControlField(r, "moveRight", &GamePlayController::moveRight);
+    GamePlay::RegisterControlField(r, "jump", &GamePlayController::jump);
+    GamePlay::RegisterControlField(r, "changeTarget", &GamePlayController::changeTarget);
 }

@@ -14,8 +14,10 @@
 #include "engine/async/task.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/prefab.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween_handle.h"
+#include "game/level_play/level_state.h"
 #include "game/utilities/singleton_mono_behavior.h"
 
 namespace Engine {
@@ -27,17 +29,11 @@ class OnScreenStick;
 class Text;
 }  // namespace Engine
 
-namespace UIController {
-class CustomButton;
-}
-
 namespace GamePlay {
 
 namespace Characters {
 class CharacterController;
 }
-
-enum class GameState : int32_t { None = 0, Playing = 1, Pause = 2, End = 3 };
 
 class GamePlayController : public Vantor::Utilities::SingletonMonoBehavior<GamePlayController> {
 public:
@@ -65,10 +61,11 @@ public:
     Engine::Ref<Engine::Image> imgChangeCharacter;         // face of the switch button
     std::string redImg;                                    // switch faces (sprite names) for red / blue control
     std::string blueImg;
-    Engine::Ref<UIController::CustomButton> moveLeft;
-    Engine::Ref<UIController::CustomButton> moveRight;
-    Engine::Ref<UIController::CustomButton> jump;
-    Engine::Ref<UIController::CustomButton> changeTarget;
+    // The control buttons (press, release and click reach the controller through LevelControls).
+    Engine::Ref<Engine::GameObject> moveLeft;
+    Engine::Ref<Engine::GameObject> moveRight;
+    Engine::Ref<Engine::GameObject> jump;
+    Engine::Ref<Engine::GameObject> changeTarget;
     Engine::Ref<Engine::Button> pauseButton;
     Engine::Ref<Engine::OnScreenStick> cameraStick;
     // Burst over each ball when the level is won (confetti in the shipped frame); none when empty.
@@ -81,7 +78,18 @@ public:
     // Presses of the hidden unlock control.
     int32_t countClick = 0;
 
-    GameState gameState() const { return _gameState; }
+    // Raised as the level enters Won, Lost and Paused, and when the pause is over (the popups of the level
+    // listen: the level itself opens no popup).
+    Engine::Event<> onWon;
+    Engine::Event<> onLost;
+    Engine::Event<> onPaused;
+    Engine::Event<> onResumed;
+
+    // The level's state (the table is in level_state.cpp) and the four-value GameState read from it.
+    LevelState levelState() const { return _machine.state(); }
+    GameState gameState() const { return _machine.gameState(); }
+    // Puts the level in the state that reads as `state` (None: not started, Playing, Pause: paused, End:
+    // lost), with none of the effects an event would have (the first frame enters Playing so; tests).
     void SetGameState(GameState state);
 
     void Awake() override;
@@ -135,7 +143,14 @@ public:
     void ForceWin();
     void Lose();
     void UnlockAllLevel();
+    // Reloads this level's scene (the level's restart control).
     void ResetLevel();
+    // The level is left for another scene: played again, for the menu, or skipped by the pause popup. False
+    // when the level refuses (it is already being left). The caller loads the scene. A restart during a death
+    // wait spends the life that death costs; with no life left it starts the loss instead and is refused.
+    bool Restart();
+    bool Home();
+    bool Skip();
 
     // The number in a level scene's name: every "Level " removed, the rest read as a whole number; 0 when it
     // is not one.
@@ -150,22 +165,24 @@ private:
     void TintControls(bool redControlled);
     void StartSwitchTurn();
     Engine::Task DeathSequence(Engine::Ref<Characters::CharacterController> dying);
+    // A ball's death wait is running and play is held for it (also under the pause popup).
+    bool DeathWaiting() const;
     void ReviveBall(Characters::CharacterController* ball);
     void FinishWinFirstPass();
     void FinishWinToMenu();
-    static void ShowLosePopup();
-    static void ShowPausePopup();
+    // Moves the state machine; on a change, stops or restarts time as the new state holds it, and raises the
+    // level's events. False when the event is refused.
+    bool Fire(LevelEvent event);
+    bool Accepts(LevelEvent event) const;
 
-    GameState _gameState = GameState::None;
+    LevelStateMachine _machine;
     bool _isRedGateOpen = false;
     bool _isBlueGateOpen = false;
     bool _changingCharacter = false;
-    bool _winStarted = false;
-    bool _winDone = false;
-    bool _losing = false;  // from the loss until a revive
-    bool _logicallyPaused = false;
-    bool _lookAroundPaused = false;  // the Pause state is the look-around's, taken from Playing
+    bool _logicallyPaused = false;  // this level stopped the engine's time, tweens and routines
     int _deathCount = 0;
+    int _deathsWaiting = 0;  // death sequences still in their wait
+    Engine::ListenerId _deathListener = 0;
     float _switchTurnProgress = 0;  // driven by the switch turn when there is no face to turn
     Engine::Ref<Characters::CharacterController> _reportedDying;  // handed from the report to the sequence
     Engine::TweenHandle _switchTurn;

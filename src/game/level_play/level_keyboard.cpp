@@ -3,8 +3,7 @@
 #include "engine/input/input.h"
 #include "game/audio/sound_game_play_controller.h"
 #include "game/level_play/game_play_controller.h"
-#include "game/ui/base_popup.h"
-#include "game/ui/game_play_popup_controller.h"
+#include "game/level_play/level_overlay.h"
 
 namespace GamePlay {
 
@@ -38,10 +37,7 @@ bool LevelKeyboard::PausePressed() {
     return Input::GetKeyDown(Key::P) || Input::GetGamepadButtonDown(GamepadButton::Start);
 }
 
-bool LevelKeyboard::AnyPopupOpen() {
-    auto* popups = UIController::GamePlayPopupController::Instance();
-    return popups && popups->TopPopup();
-}
+bool LevelKeyboard::AnyPopupOpen() { return LevelOverlay::AnyPopupOpen(); }
 
 void LevelKeyboard::OnEnable() {
     // The back key is judged when it is released, before any popup had the chance to close in this frame's

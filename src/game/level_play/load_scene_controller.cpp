@@ -3,9 +3,17 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/scene/scene_manager.h"
-#include "game/ui/menu_popup_controller.h"
 
 namespace GamePlay {
+
+namespace {
+LoadSceneController::MoreLevelsNotice& Notice() {
+    static LoadSceneController::MoreLevelsNotice notice;
+    return notice;
+}
+}  // namespace
+
+void LoadSceneController::SetMoreLevelsNotice(MoreLevelsNotice notice) { Notice() = std::move(notice); }
 
 void LoadSceneController::LoadMenu() { Engine::SceneManager::LoadScene(MENU_SCENE); }
 
@@ -18,8 +26,8 @@ void LoadSceneController::LoadLevel(int level) {
     // Past the last level that ships (or a record unlocked beyond it): the player is told in the menu, and
     // taken there from anywhere else, instead of the button doing nothing.
     spdlog::warn("LoadSceneController: there is no scene '{}' yet", name);
-    if (auto* menu = UIController::MenuPopupController::Instance()) {
-        menu->ShowNotification(MORE_LEVELS_TITLE, MORE_LEVELS_TEXT);
+    if (const MoreLevelsNotice& notice = Notice()) {
+        notice(MORE_LEVELS_TITLE, MORE_LEVELS_TEXT);
     } else {
         LoadMenu();
     }

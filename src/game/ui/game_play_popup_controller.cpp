@@ -1,5 +1,7 @@
 #include "game/ui/game_play_popup_controller.h"
 
+#include "game/level_play/game_play_controller.h"
+#include "game/level_play/level_overlay.h"
 #include "game/player_data/save_notices.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/lose_popup.h"
@@ -18,6 +20,23 @@ void GamePlayPopupController::Awake() {
     NetWorkHelper::SetGameNoticeHook([](const std::string& body) {
         if (GamePlayPopupController* registry = Instance()) registry->ShowNotificationText(body);
     });
+    GamePlay::LevelOverlay::SetPopupOpenQuery([] {
+        GamePlayPopupController* registry = Instance();
+        return registry && registry->TopPopup();
+    });
+}
+
+void GamePlayPopupController::Start() {
+    if (Instance() != this) return;
+    GamePlay::GamePlayController* level = GamePlay::GamePlayController::Instance();
+    if (!level) return;
+    Engine::Ref<GamePlayPopupController> self = SelfRef<GamePlayPopupController>();
+    level->onPaused.AddListener([self] {
+        if (GamePlayPopupController* registry = self.Get()) registry->ShowPausePopup();
+    });
+    level->onLost.AddListener([self] {
+        if (GamePlayPopupController* registry = self.Get()) registry->ShowLosePopup();
+    });
 }
 
 void GamePlayPopupController::Update() {
@@ -32,6 +51,7 @@ void GamePlayPopupController::OnDestroy() {
     if (_instance.Get() != this) return;
     _instance.Reset();
     NetWorkHelper::SetGameNoticeHook({});
+    GamePlay::LevelOverlay::SetPopupOpenQuery({});
 }
 
 void GamePlayPopupController::ShowPausePopup() {

@@ -1,7 +1,8 @@
 #pragma once
 // GamePlayPopupController: the popup registry of a level scene (pause, lose and the in-level notice). Its
 // Show operations have no guard: showing a popup that is already open shows it again and pushes it a second
-// time. It also routes the ad service's in-level notices to ShowNotificationText.
+// time. It opens the pause and lose popups when the level says it is paused or lost, routes the ad
+// service's in-level notices to ShowNotificationText, and tells the level's controls whether a popup is open.
 #include <string>
 
 #include "engine/core/ref.h"
@@ -33,6 +34,8 @@ public:
     void ShowNotificationText(const std::string& description);
 
     void Awake() override;
+    // Listens to the level controller of the scene (pause and loss open their popups).
+    void Start() override;
     // Also shows the save's waiting notices (SaveNotices), one at a time, as the one-line notice.
     void Update() override;
     void OnDestroy() override;

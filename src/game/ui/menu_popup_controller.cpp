@@ -1,5 +1,6 @@
 #include "game/ui/menu_popup_controller.h"
 
+#include "game/level_play/load_scene_controller.h"
 #include "game/player_data/save_notices.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/purchase_success_popup.h"
@@ -17,6 +18,9 @@ void MenuPopupController::Awake() {
     NetWorkHelper::SetMenuNoticeHook([](const std::string& title, const std::string& body) {
         if (MenuPopupController* registry = Instance()) registry->ShowNotification(title, body);
     });
+    GamePlay::LoadSceneController::SetMoreLevelsNotice([](const std::string& title, const std::string& text) {
+        if (MenuPopupController* registry = Instance()) registry->ShowNotification(title, text);
+    });
 }
 
 void MenuPopupController::Update() {
@@ -32,6 +36,7 @@ void MenuPopupController::OnDestroy() {
     if (_instance.Get() != this) return;
     _instance.Reset();
     NetWorkHelper::SetMenuNoticeHook({});
+    GamePlay::LoadSceneController::SetMoreLevelsNotice({});
 }
 
 void MenuPopupController::ShowWinPopup() {

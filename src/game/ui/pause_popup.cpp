@@ -40,6 +40,12 @@ void TogglePause() {
     if (GamePlayController* level = GamePlayController::Instance()) level->TogglePause();
 }
 
+// The level is left through its controller, which takes it out of the pause; false when it refuses.
+bool LeaveLevel(bool (GamePlayController::*leave)()) {
+    GamePlayController* level = GamePlayController::Instance();
+    return !level || (level->*leave)();
+}
+
 int32_t CurrentLevel() {
     GamePlayController* level = GamePlayController::Instance();
     return level ? level->level : 0;
@@ -115,9 +121,14 @@ void PausePopup::OnClose() {
 void PausePopup::Resume() { Close(); }
 
 void PausePopup::ReStartLevel() {
-    NetWorkHelper::ShowInterstitialAd([](bool) {
+    Engine::Ref<PausePopup> self = SelfRef<PausePopup>();
+    NetWorkHelper::ShowInterstitialAd([self](bool) {
         const int32_t level = CurrentLevel();
-        TogglePause();
+        if (!LeaveLevel(&GamePlayController::Restart)) {
+            // Refused: a death with no life left to pay for it has become the loss, whose popup follows.
+            if (PausePopup* p = self.Get()) p->Close();
+            return;
+        }
         AnalyticsLogEvent::LogLevelLose(level);
         if (level > 0) {
             LoadSceneController::LoadLevel(level);
@@ -130,7 +141,7 @@ void PausePopup::ReStartLevel() {
 
 void PausePopup::Home() {
     NetWorkHelper::ShowInterstitialAd([](bool) {
-        TogglePause();
+        if (!LeaveLevel(&GamePlayController::Home)) return;
         LoadSceneController::LoadMenu();
     });
 }
@@ -141,7 +152,7 @@ void PausePopup::SkipLevel() {
                                         [self](bool rewarded) {
                                             if (!rewarded) return;
                                             PausePopup* p = self.Get();
-                                            if (!p) return;
+                                            if (!p || !LeaveLevel(&GamePlayController::Skip)) return;
                                             p->ForceWin();
                                             if ((p = self.Get())) p->Close();
                                         });

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/async/routines.h"
 #include "engine/camera/camera_cinematics.h"
 #include "engine/camera/camera_rig_2d.h"
+#include "engine/content/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -101,7 +103,7 @@ protected:
         controller->controlObject = {tinted->SelfRef<Engine::Image>()};
         controller->redImg = "face_red";
         controller->blueImg = "face_blue";
-        controller->changeTarget = switchButton->SelfRef<UIController::CustomButton>();
+        controller->changeTarget = switchButton->gameObject().SelfRef();
         coins = levelObject->AddComponent<CoinCollector>();
         levelObject->AddComponent<UIController::LifeController>();
         look = levelObject->AddComponent<MoveCamera>();
@@ -400,6 +402,26 @@ TEST_F(LevelControllerTest, PauseStopsTimeTweensAndRoutinesAndResumeStartsThemAg
     EXPECT_FALSE(Engine::Routines::IsPaused());
 }
 
+TEST_F(LevelControllerTest, APauseDuringACinematicGoesBackToItUnlessItEndedUnderThePause) {
+    LoadLevel("Level 6");
+    controller->PauseForCinematic(true);
+    controller->Pause();
+    controller->TogglePause();  // Continue while the cinematic still runs
+    EXPECT_EQ(controller->levelState(), LevelState::Cinematic);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    controller->MoveRight();
+    Frames(1);
+    EXPECT_EQ(blue.movement->moveDirection, MoveDirection::None);
+
+    controller->Pause();
+    controller->PauseForCinematic(false);  // the cinematic runs in real time and ends under the popup
+    EXPECT_EQ(controller->gameState(), GameState::Pause);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    controller->TogglePause();
+    EXPECT_EQ(controller->gameState(), GameState::Playing);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(LevelControllerTest, ALevelWonOrLostCannotBePaused) {
     LoadLevel("Level 6");
     SetLives(0);
@@ -415,6 +437,120 @@ TEST_F(LevelControllerTest, ALevelWonOrLostCannotBePaused) {
     EXPECT_EQ(controller->gameState(), GameState::End);
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name() == "Menu"; }));
+}
+
+TEST_F(LevelControllerTest, WithBothBallsDownPlayGoesOnOnlyOnceTheLastIsBack) {
+    LoadLevel("Level 6");
+    SetLives(3);
+    blue.controller->Damage(blueCp, {}, 1);
+    Frames(60);
+    red.controller->Damage(redCp, {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return !blue.controller->IsDie(); }));
+    Frames(45);  // blue's revival is over; red still lies in its wait
+    ASSERT_TRUE(red.controller->IsDie());
+    EXPECT_EQ(controller->gameState(), GameState::Pause);
+    controller->SwitchCharacter();
+    EXPECT_EQ(controller->controlCharacter.Get(), blue.controller);
+    EXPECT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    EXPECT_FALSE(red.controller->IsDie());
+    EXPECT_EQ(UserDataController::GetTotalLife(), 1);
+}
+
+TEST_F(LevelControllerTest, RestartingDuringTheDeathWaitCostsTheLifeThatDeathTook) {
+    struct Case {
+        int64_t lives;
+        bool reloaded;  // else the restart is refused and the level is lost
+        int64_t livesAfter;
+    };
+    for (const Case& c : {Case{2, true, 1}, Case{0, false, 0}}) {
+        SCOPED_TRACE(c.lives);
+        LoadLevel("Level 6");
+        SetLives(c.lives);
+        GamePlayController* before = controller;
+        blue.controller->Damage(blueCp, {}, 1);
+        Frames(30);
+        controller->ResetLevel();  // the level's restart control, tapped within the wait
+        Frames(1);
+        EXPECT_EQ(UserDataController::GetTotalLife(), c.livesAfter);
+        EXPECT_EQ(GamePlayController::Instance() != before, c.reloaded);
+        if (!c.reloaded) {
+            EXPECT_TRUE(RunUntil([&] { return LosePopupShown(); }));
+            EXPECT_EQ(controller->gameState(), GameState::End);
+        }
+    }
+}
+
+TEST_F(LevelControllerTest, AfterARevivalOnlyTheControlledBallShowsItsMarker) {
+    LoadLevel("Level 6");
+    controller->SwitchCharacter();  // Red under control
+    ASSERT_TRUE(RunUntil([&] { return !controller->isChangingCharacter(); }));
+    ASSERT_TRUE(red.marker->activeSelf());
+    ASSERT_FALSE(blue.marker->activeSelf());
+    blue.controller->Damage(blueCp, {}, 1);  // the uncontrolled ball is pushed into a hazard
+    ASSERT_TRUE(RunUntil([&] { return !blue.visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    EXPECT_FALSE(blue.controller->IsDie());
+    EXPECT_TRUE(blue.visible());
+    EXPECT_FALSE(blue.marker->activeSelf());
+    EXPECT_TRUE(red.marker->activeSelf());
+
+    controller->SwitchCharacter();  // and the marker still follows control
+    EXPECT_TRUE(blue.marker->activeSelf());
+    EXPECT_FALSE(red.marker->activeSelf());
+}
+
+TEST_F(LevelControllerTest, TheLevelAnnouncesItsPauseResumeLossAndWinOncePerChange) {
+    LoadLevel("Level 6");
+    std::map<std::string, int> heard;
+    auto count = [&heard](const char* name) { return [&heard, name] { ++heard[name]; }; };
+    controller->onPaused.AddListener(count("paused"));
+    controller->onResumed.AddListener(count("resumed"));
+    controller->onLost.AddListener(count("lost"));
+    controller->onWon.AddListener(count("won"));
+
+    controller->Pause();
+    controller->Pause();  // already paused: nothing new
+    controller->TogglePause();
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"paused", 1}, {"resumed", 1}}));
+
+    SetLives(0);
+    blue.controller->Damage(blueCp, {}, 1);
+    ASSERT_TRUE(RunUntil([&] { return controller->gameState() == GameState::End; }));
+    EXPECT_EQ(heard["lost"], 1);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+
+    controller->LogicalResume();
+    controller->SetCharacterRevive();
+    ASSERT_TRUE(RunUntil([&] { return controller->gameState() == GameState::Playing; }));
+    controller->OpenGate("Red");
+    controller->OpenGate("Blue");
+    ASSERT_TRUE(RunUntil([&] { return heard["won"] > 0; }));
+    EXPECT_EQ(heard, (std::map<std::string, int>{{"paused", 1}, {"resumed", 1}, {"lost", 1}, {"won", 1}}));
+}
+
+TEST_F(LevelControllerTest, AControlFieldMustNameAnObjectThatHoldsAControlButton) {
+    struct Case {
+        const char* control;  // the components of the object the jump field names
+        bool loads;
+    };
+    for (const Case& c : {Case{R"({"type": "CustomButton"})", true}, Case{R"({"type": "Image"})", false}}) {
+        const std::string objects = std::string(R"(
+          {"id": "ui", "name": "UI", "components": [{"type": "RectTransform"}, )") + c.control + R"(]},
+          {"id": "level", "name": "Level", "components": [{"type": "GamePlayController", "jump": "ui"}]})";
+        SceneManager::RegisterBuilder("Controls Room", [objects](Engine::Scene& scene) {
+            Engine::SceneLoader::LoadJson(nlohmann::json::parse("{\"objects\": [" + objects + "]}"), "controls_room.json",
+                                          scene);
+        });
+        const bool loaded = SceneManager::LoadSceneNow("Controls Room");
+        SceneManager::UnregisterBuilder("Controls Room");
+        EXPECT_EQ(loaded, c.loads) << c.control;
+        if (!c.loads) {
+            const std::string error = SceneManager::LastError();
+            EXPECT_NE(error.find("controls_room.json"), std::string::npos) << error;
+            EXPECT_NE(error.find("GamePlayController.jump"), std::string::npos) << error;
+            EXPECT_NE(error.find("'ui' has no control button"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST_F(LevelControllerTest, TheHiddenUnlockCountsPastTheStoredThreshold) {

@@ -9,6 +9,9 @@
 #include "engine/input/input.h"
 #include "engine/ui/toggle.h"
 #include "game/audio/sound_manager.h"
+#include "game/characters/character_controller.h"
+#include "game/characters/character_movement.h"
+#include "game/level_play/check_point.h"
 #include "game/level_play/level_coins.h"
 #include "pause_lose_fixture.h"
 
@@ -59,6 +62,83 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"CloseButton", [](PausePopup& p) { p.closeButton->Press(); }},
                     CloseCase{"BackKey", [](PausePopup&) { Engine::Input::SimulateKeyPress(Engine::Key::Escape); }}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+class PausePopupDuringADeath : public PausePopupTest {
+protected:
+    // Blue, the ball under control, dies on a hazard; the wait before its revival has begun.
+    void KillBlue(int64_t lives) {
+        UserDataController::UpdateLife(lives - UserDataController::GetTotalLife());
+        blue = level->blue.Get();
+        ASSERT_NE(blue, nullptr);
+        ASSERT_EQ(level->controlCharacter.Get(), blue);
+        auto* cp = Engine::SceneManager::ActiveScene().Find("CheckPoint")->GetComponent<GamePlay::CheckPoint>();
+        blue->Damage(cp, {0, 0}, 1000);
+        Seconds(0.5f);
+        ASSERT_TRUE(blue->IsDie());
+    }
+    GamePlay::Characters::CharacterController* blue = nullptr;
+};
+
+TEST_F(PausePopupDuringADeath, ContinueGoesBackToTheDeathWaitAndTheDeadBallStaysDead) {
+    level->level = 5;  // a numbered level, where deaths cost lives
+    KillBlue(3);
+    PauseLevel();
+    pause().continueButton->Press();
+    Seconds(PausePopup::DURATION + 0.1f);
+    EXPECT_FALSE(Active(&pause()));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(level->gameState(), GameState::Pause) << "still the death wait";
+
+    // The hidden ball neither rolls nor hands over control.
+    level->MoveRight();
+    level->SwitchCharacter();
+    Frames(2);
+    EXPECT_EQ(blue->movement->moveDirection, GamePlay::MoveDirection::None);
+    EXPECT_EQ(level->controlCharacter.Get(), blue);
+    EXPECT_TRUE(blue->IsDie());
+
+    // The wait then ends as it would have: a life is spent and the ball comes back.
+    Seconds(GamePlay::GamePlayController::REVIVE_DELAY + 2.0f);
+    EXPECT_FALSE(blue->IsDie());
+    EXPECT_EQ(level->gameState(), GameState::Playing);
+    EXPECT_EQ(UserDataController::GetTotalLife(), 2);
+}
+
+struct DeathRestartCase {
+    const char* name;
+    int64_t lives;
+    const char* scene;   // where the restart leads
+    int64_t livesAfter;
+    bool lost;
+};
+
+class PausePopupRestartDuringADeath : public PausePopupDuringADeath,
+                                      public testing::WithParamInterface<DeathRestartCase> {};
+
+TEST_P(PausePopupRestartDuringADeath, CostsTheLifeThatDeathTook) {
+    const DeathRestartCase& c = GetParam();
+    StartAds(Engine::AdViewerPolicy::NotReady);  // no interstitial: the restart comes at once
+    level->level = 5;
+    KillBlue(c.lives);
+    PauseLevel();
+    pause().restartButton->Press();
+    Seconds(AD_SECONDS);
+    EXPECT_EQ(SceneName(), c.scene);
+    EXPECT_EQ(UserDataController::GetTotalLife(), c.livesAfter);
+    if (c.lost) {
+        Seconds(3.0f);  // the lose jingle
+        EXPECT_TRUE(Active(&lose()));
+        EXPECT_FALSE(Active(&pause()));
+        EXPECT_EQ(level->gameState(), GameState::End);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, PausePopupRestartDuringADeath,
+                         testing::Values(DeathRestartCase{"OneLeft", 1, "Level 5", 0, false},
+                                         DeathRestartCase{"NoneLeft", 0, "level_popups_fixture", 0, true}),
+                         [](const testing::TestParamInfo<DeathRestartCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PausePopupTest, TheSwitchesShowTheStoredSettingsAndStoreWhatThePlayerSets) {
     Sound::SoundManager::SetSoundSfx(false);
