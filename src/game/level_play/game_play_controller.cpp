@@ -540,23 +540,33 @@ void GamePlayController::UnlockAllLevel() {
     if (countClick > threshold) UserDataController::ForceUpdateLevel();
 }
 
+bool GamePlayController::SpendWaitingDeaths() {
+    for (; _deathsWaiting > 0; --_deathsWaiting) {
+        if (UserDataController::GetTotalLife() <= 0) return false;
+        if (level > 0) UserDataController::UpdateLife(-1);
+    }
+    return true;
+}
+
 bool GamePlayController::Restart() {
     // A death already happened counts: the life its wait was to take is taken now, and with none left the
     // restart is the loss that wait would have been.
-    if (DeathWaiting()) {
-        for (int i = _deathsWaiting; i > 0; --i) {
-            if (UserDataController::GetTotalLife() <= 0) {
-                Lose();
-                return false;
-            }
-            if (level > 0) UserDataController::UpdateLife(-1);
-        }
-        _deathsWaiting = 0;
+    if (!SpendWaitingDeaths()) {
+        Lose();
+        return false;
     }
     return Fire(LevelEvent::Restart);
 }
 
-bool GamePlayController::Home() { return Fire(LevelEvent::Home); }
+bool GamePlayController::Home() {
+    // Leaving for the menu during a death wait pays for that death too; with no life left it is the loss's
+    // own way home, which costs nothing more.
+    if (Fire(LevelEvent::Home)) {
+        SpendWaitingDeaths();
+        return true;
+    }
+    return false;
+}
 
 bool GamePlayController::Skip() { return Fire(LevelEvent::Skip); }
 

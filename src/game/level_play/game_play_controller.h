@@ -148,6 +148,7 @@ public:
     // The level is left for another scene: played again, for the menu, or skipped by the pause popup. False
     // when the level refuses (it is already being left). The caller loads the scene. A restart during a death
     // wait spends the life that death costs; with no life left it starts the loss instead and is refused.
+    // Going home during a death wait spends that life too.
     bool Restart();
     bool Home();
     bool Skip();
@@ -161,6 +162,8 @@ public:
     std::string TypeName() const override { return "GamePlayController"; }
 
 private:
+    // Takes the life of every death still in its wait; false, with the rest unpaid, once no life is left.
+    bool SpendWaitingDeaths();
     void WireControls();
     void TintControls(bool redControlled);
     void StartSwitchTurn();

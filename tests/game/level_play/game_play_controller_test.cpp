@@ -480,6 +480,20 @@ TEST_F(LevelControllerTest, RestartingDuringTheDeathWaitCostsTheLifeThatDeathToo
     }
 }
 
+TEST_F(LevelControllerTest, GoingHomeDuringTheDeathWaitCostsTheLifeThatDeathTook) {
+    for (const int64_t lives : {int64_t{2}, int64_t{0}}) {
+        SCOPED_TRACE(lives);
+        LoadLevel("Level 6");
+        SetLives(lives);
+        blue.controller->Damage(blueCp, {}, 1);
+        Frames(30);
+        EXPECT_TRUE(controller->Home());  // with no life left home is the loss's own way out
+        EXPECT_EQ(UserDataController::GetTotalLife(), std::max<int64_t>(lives - 1, 0));
+        Frames(150);  // the wait's end pays nothing more
+        EXPECT_EQ(UserDataController::GetTotalLife(), std::max<int64_t>(lives - 1, 0));
+    }
+}
+
 TEST_F(LevelControllerTest, AfterARevivalOnlyTheControlledBallShowsItsMarker) {
     LoadLevel("Level 6");
     controller->SwitchCharacter();  // Red under control
