@@ -197,8 +197,9 @@ void CameraRig2D::Step(float dt) {
     Vec2 last = _hasLastDesired ? _lastDesired : desired;
     Vec2 next{SmoothApproach(here.x, last.x, desired.x, horizontalSmoothing, dt),
               SmoothApproach(here.y, last.y, desired.y, verticalSmoothing, dt)};
-    // Clamp again: a zoom that grows the view can push it over a bound even when the target is still.
-    PlaceCamera(ClampToBounds(next));
+    // The smoothing lags behind a fast target; the safe area does not let it lag under the controls. Clamp
+    // again: a zoom that grows the view can push it over a bound even when the target is still.
+    PlaceCamera(ClampToBounds(KeepTargetsSafe(next)));
     _lastDesired = desired;
     _hasLastDesired = true;
 }
@@ -220,7 +221,7 @@ void CameraRig2D::SnapToTargets() {
     ResetSmoothing();
     if (InCinematic()) return;
     if (_zoomTarget > 0) SetOrthographicSize(_zoomTarget);
-    PlaceCamera(ClampToBounds(FollowPoint()));
+    PlaceCamera(ClampToBounds(KeepTargetsSafe(FollowPoint())));
 }
 
 // ---- The camera --------------------------------------------------------------------------------------
@@ -267,7 +268,38 @@ float CameraRig2D::Aspect() const {
 Vec2 CameraRig2D::ClampToBounds(Vec2 centre, float size) const {
     if (!boundaries.AnyUsed()) return centre;
     if (size < 0) size = OrthographicSize();
-    return boundaries.Clamp(centre, size * Aspect(), size);
+    const float halfWidth = size * Aspect();
+    const Vec2 shift = safeArea.CentreOffset(halfWidth, size);
+    const Vec2 half = safeArea.HalfExtents(halfWidth, size);
+    return boundaries.Clamp(centre + shift, half.x, half.y) - shift;
+}
+
+Vec2 CameraRig2D::KeepTargetsSafe(Vec2 centre, float size) const {
+    if (!safeArea.Any()) return centre;
+    if (size < 0) size = OrthographicSize();
+    const float halfWidth = size * Aspect();
+    const Vec2 shift = safeArea.CentreOffset(halfWidth, size);
+    const Vec2 half = safeArea.HalfExtents(halfWidth, size);
+    // The box that holds every followed target; the safe part of the view is moved over it the least way.
+    bool any = false;
+    Vec2 low{}, high{};
+    for (const auto& t : cameraTargets) {
+        const GameObject* obj = t.target.Get();
+        if (!obj || t.tracking.weight <= MIN_WEIGHT) continue;
+        const Vec2 p = obj->transform().position().xy() + t.offset;
+        low = any ? Vec2{std::min(low.x, p.x), std::min(low.y, p.y)} : p;
+        high = any ? Vec2{std::max(high.x, p.x), std::max(high.y, p.y)} : p;
+        any = true;
+    }
+    if (!any) return centre;
+    auto keep = [](float c, float half, float lo, float hi) {
+        if (hi - lo > 2 * half) return (lo + hi) * 0.5f;  // they do not all fit: keep them evenly
+        if (lo < c - half) return lo + half;
+        if (hi > c + half) return hi - half;
+        return c;
+    };
+    const Vec2 safe = centre + shift;
+    return Vec2{keep(safe.x, half.x, low.x, high.x), keep(safe.y, half.y, low.y, high.y)} - shift;
 }
 
 // ---- Cinematic control -------------------------------------------------------------------------------
@@ -341,6 +373,7 @@ TWINROLL_COMPONENT(CameraRig2D, "CameraRig2D") {
         .Field("verticalSmoothing", &CameraRig2D::verticalSmoothing)
         .Field("zoomSmoothing", &CameraRig2D::zoomSmoothing)
         .Field("boundaries", &CameraRig2D::boundaries)
+        .Field("safeArea", &CameraRig2D::safeArea)
         .Field("aspect", &CameraRig2D::aspect)
         .Field("camera", &CameraRig2D::targetCamera)
         .Setter<float>("zoom", [](CameraRig2D& rig, const float& size) { rig.SetZoomTarget(size); })
