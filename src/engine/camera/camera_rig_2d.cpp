@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/camera/camera_cinematics.h"
 #include "engine/camera/camera_system.h"
@@ -280,26 +281,39 @@ Vec2 CameraRig2D::KeepTargetsSafe(Vec2 centre, float size) const {
     const float halfWidth = size * Aspect();
     const Vec2 shift = safeArea.CentreOffset(halfWidth, size);
     const Vec2 half = safeArea.HalfExtents(halfWidth, size);
-    // The box that holds every followed target; the safe part of the view is moved over it the least way.
-    bool any = false;
-    Vec2 low{}, high{};
+    // The centres of the safe part that hold a point, per axis, as an interval; the followed targets' ones
+    // are intersected first, and each kept object narrows them only where it can.
+    struct Span {
+        float lo, hi;
+    };
+    auto spanOf = [](float p, float half) { return Span{p - half, p + half}; };
+    auto narrow = [](Span& s, Span by, bool must) {
+        Span both{std::max(s.lo, by.lo), std::min(s.hi, by.hi)};
+        if (both.lo <= both.hi) {
+            s = both;
+        } else if (must) {
+            s = {(s.lo + s.hi + by.lo + by.hi) * 0.25f, (s.lo + s.hi + by.lo + by.hi) * 0.25f};  // no room: halfway
+        }
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    Span sx{-inf, inf}, sy{-inf, inf};
     for (const auto& t : cameraTargets) {
         const GameObject* obj = t.target.Get();
         if (!obj || t.tracking.weight <= MIN_WEIGHT) continue;
         const Vec2 p = obj->transform().position().xy() + t.offset;
-        low = any ? Vec2{std::min(low.x, p.x), std::min(low.y, p.y)} : p;
-        high = any ? Vec2{std::max(high.x, p.x), std::max(high.y, p.y)} : p;
-        any = true;
+        narrow(sx, spanOf(p.x, half.x), true);
+        narrow(sy, spanOf(p.y, half.y), true);
     }
-    if (!any) return centre;
-    auto keep = [](float c, float half, float lo, float hi) {
-        if (hi - lo > 2 * half) return (lo + hi) * 0.5f;  // they do not all fit: keep them evenly
-        if (lo < c - half) return lo + half;
-        if (hi > c + half) return hi - half;
-        return c;
-    };
     const Vec2 safe = centre + shift;
-    return Vec2{keep(safe.x, half.x, low.x, high.x), keep(safe.y, half.y, low.y, high.y)} - shift;
+    for (const auto& ref : keepSafe) {
+        const GameObject* obj = ref.Get();
+        if (!obj || !obj->activeInHierarchy()) continue;
+        const Vec2 p = obj->transform().position().xy();
+        if (std::fabs(p.x - centre.x) > halfWidth) continue;  // out of the view across: not pulled into it
+        narrow(sx, spanOf(p.x, half.x), false);
+        narrow(sy, spanOf(p.y, half.y), false);
+    }
+    return Vec2{std::clamp(safe.x, sx.lo, sx.hi), std::clamp(safe.y, sy.lo, sy.hi)} - shift;
 }
 
 // ---- Cinematic control -------------------------------------------------------------------------------
@@ -374,6 +388,7 @@ TWINROLL_COMPONENT(CameraRig2D, "CameraRig2D") {
         .Field("zoomSmoothing", &CameraRig2D::zoomSmoothing)
         .Field("boundaries", &CameraRig2D::boundaries)
         .Field("safeArea", &CameraRig2D::safeArea)
+        .Field("keepSafe", &CameraRig2D::keepSafe)
         .Field("aspect", &CameraRig2D::aspect)
         .Field("camera", &CameraRig2D::targetCamera)
         .Setter<float>("zoom", [](CameraRig2D& rig, const float& size) { rig.SetZoomTarget(size); })

@@ -82,6 +82,9 @@ public:
     // than the whole view (the view may reach past a bound by the covered strip, so a target at the level's
     // edge is still framed clear of the controls).
     CameraSafeArea safeArea;
+    // Objects kept inside the safe area too while they are in the view across (the ball waiting behind the
+    // followed one), as far as that leaves the followed targets inside it.
+    std::vector<Ref<GameObject>> keepSafe;
     // Width / height of the view; 0 takes the camera's (the output's) aspect.
     float aspect = 0;
     // The camera driven; empty means the Camera on this object. Without any camera the rig moves its own
