@@ -48,11 +48,12 @@ float Overlap(const Engine::Rect& a, const Engine::Rect& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// The world box of an object's colliders: the ball's body, the gate's or cage's doorway, the key's pick-up
-// circle.
-bool WorldBox(Engine::GameObject& object, Engine::Rect& out) {
+// The world box of an object's colliders: the ball's body (its own collider, not the reach of a magnet it
+// carries), the gate's or cage's doorway, the key's pick-up circle.
+bool WorldBox(Engine::GameObject& object, bool ownOnly, Engine::Rect& out) {
     bool any = false;
-    for (auto* collider : object.GetComponentsInChildren<Engine::Collider2D>(false)) {
+    const auto colliders = ownOnly ? object.GetComponents<Engine::Collider2D>() : object.GetComponentsInChildren<Engine::Collider2D>(false);
+    for (auto* collider : colliders) {
         if (!collider->enabled()) continue;
         const Engine::Bounds2D b = collider->bounds();
         const Engine::Rect r{b.min().x, b.min().y, b.size.x, b.size.y};
@@ -102,7 +103,7 @@ protected:
         }
         for (auto& [what, object] : Things()) {
             Engine::Rect world;
-            if (!object->activeInHierarchy() || !WorldBox(*object, world)) continue;
+            if (!object->activeInHierarchy() || !WorldBox(*object, what.starts_with("ball "), world)) continue;
             const Engine::Rect screen = ToScreen(*camera, world);
             const float area = screen.width * screen.height;
             if (area <= 0) continue;
@@ -110,7 +111,6 @@ protected:
                 const float fraction = Overlap(screen, rect) / area;
                 Worst& worst = _worst[what + " under " + panel];
                 if (fraction > worst.fraction) worst = {fraction, Engine::Time::frameCount()};
-                if (getenv("FRAMING_DEBUG") && fraction > MAX_COVERED) printf("%lld %s under %s: cam %.2f %.2f size %.2f  world %.2f %.2f %.2f %.2f screen %.0f %.0f %.0f %.0f panel %.0f %.0f %.0f %.0f\n", (long long)Engine::Time::frameCount(), what.c_str(), panel.c_str(), camera->transform().position().x, camera->transform().position().y, camera->orthographicSize, world.x, world.y, world.width, world.height, screen.x, screen.y, screen.width, screen.height, rect.x, rect.y, rect.width, rect.height);
             }
         }
     }
