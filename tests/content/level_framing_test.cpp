@@ -1,6 +1,6 @@
 // What the player must see stays in sight: while each level's solution plays, on every frame of play, neither
 // ball, nor any gate, cage or key still to be found, lies more than a tenth under an on-screen control or a
-// HUD panel.
+// HUD panel; and the controls and panels themselves lie on the screen without covering one another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,18 +101,30 @@ protected:
         for (const char* name : PANELS) {
             for (Engine::RectTransform* element : Engine::ScriptUi::FindElements(name)) panels.push_back({name, element->ScreenRect()});
         }
+        const Engine::Size2i size = Engine::Graphics::ScreenSize();
+        const Engine::Rect screenRect{0, 0, float(size.width), float(size.height)};
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const Engine::Rect& a = panels[i].second;
+            const float area = a.width * a.height;
+            if (area <= 0) continue;
+            Note(panels[i].first + " off the screen", 1 - Overlap(a, screenRect) / area);
+            for (size_t j = i + 1; j < panels.size(); ++j) {
+                Note(panels[i].first + " over " + panels[j].first, Overlap(a, panels[j].second) / area);
+            }
+        }
         for (auto& [what, object] : Things()) {
             Engine::Rect world;
             if (!object->activeInHierarchy() || !WorldBox(*object, what.starts_with("ball "), world)) continue;
             const Engine::Rect screen = ToScreen(*camera, world);
             const float area = screen.width * screen.height;
             if (area <= 0) continue;
-            for (auto& [panel, rect] : panels) {
-                const float fraction = Overlap(screen, rect) / area;
-                Worst& worst = _worst[what + " under " + panel];
-                if (fraction > worst.fraction) worst = {fraction, Engine::Time::frameCount()};
-            }
+            for (auto& [panel, rect] : panels) Note(what + " under " + panel, Overlap(screen, rect) / area);
         }
+    }
+
+    void Note(const std::string& what, float fraction) {
+        Worst& worst = _worst[what];
+        if (fraction > worst.fraction) worst = {fraction, Engine::Time::frameCount()};
     }
 
     std::map<std::string, Worst> _worst;
