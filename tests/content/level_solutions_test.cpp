@@ -200,11 +200,14 @@ std::vector<Press> ReadPresses(const std::string& recording) {
     return presses;
 }
 
-// The presses as a script, each moved by its shift, then the wait for the level's win.
+// The presses as a script, each moved whole by its shift, then the wait for the level's win. No press moves
+// before the solution's first one: that is when the level first takes input.
 std::string ShiftedScript(const std::vector<Press>& presses, const std::vector<int>& shifts, int level) {
     std::vector<std::pair<int64_t, std::string>> lines;
+    const int64_t first = presses.front().down;
     for (size_t i = 0; i < presses.size(); ++i) {
-        for (const auto& [frame, action] : presses[i].lines) lines.push_back({std::max<int64_t>(frame + shifts[i], 1), action});
+        const int64_t shift = std::max<int64_t>(shifts[i], first - presses[i].down);
+        for (const auto& [frame, action] : presses[i].lines) lines.push_back({frame + shift, action});
     }
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string script;
@@ -238,17 +241,21 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
     // Levels still too tight for a shift, to be given more room: they must keep losing until they are
     // reworked (then they come off this list), so the list never hides a level that was fixed or broke anew.
     const std::set<std::pair<int, std::string>> tooTight = {
-        {1, "early, late, early..."}, {2, "3 frames early"},        {2, "early, late, early..."},
-        {5, "late, early, late..."},  {6, "early, late, early..."},
-        {7, "early, late, early..."}, {7, "late, early, late..."},  {8, "3 frames early"},
-        {8, "early, late, early..."}, {8, "late, early, late..."}};
+        {2, "early, late, early..."}, {5, "late, early, late..."}, {6, "early, late, early..."},
+        {7, "early, late, early..."}, {7, "late, early, late..."}, {8, "early, late, early..."},
+        {8, "late, early, late..."}};
     TestSupport::TempDir dir;
     for (const Variant& v : variants) {
         std::vector<int> shifts;
         for (size_t i = 0; i < presses.size(); ++i) shifts.push_back(i % 2 == 0 ? v.even : v.odd);
         StartAfresh();
         const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
-        const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
+        const std::string lost = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES);
+        const bool won = lost.empty();
+        if (getenv("SHIFT_DEBUG") && !won) {
+            printf("LOST %d %s: %s\n", level, v.name, lost.c_str());
+            std::filesystem::copy_file(script, "/tmp/lv/shift_" + std::to_string(level) + "_" + std::to_string(v.even) + "_" + std::to_string(v.odd) + ".script", std::filesystem::copy_options::overwrite_existing);
+        }
         if (tooTight.contains({level, v.name})) {
             EXPECT_FALSE(won) << SceneName(level) << " now wins with its presses " << v.name << ": take it off the list";
         } else {
