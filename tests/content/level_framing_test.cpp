@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content_run_fixture.h"
+#include "level_files.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
@@ -31,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int LEVELS = 8;
 constexpr int64_t MAX_SOLUTION_FRAMES = 60 * 240;
 // The share of a thing's screen rectangle a control or panel may cover.
 constexpr float MAX_COVERED = 0.10f;
@@ -132,9 +132,9 @@ protected:
 
 TEST_P(LevelFramingTest, NothingThePlayerMustSeeIsUnderTheControlsWhileTheSolutionPlays) {
     const int level = GetParam();
-    const fs::path solution = Engine::Paths::ContentRoot() / "levels" / "solutions" / ("level_" + std::to_string(level) + ".script");
+    const fs::path solution = TestSupport::LevelSolution(level);
     const int handler = Engine::Application::AddPhaseHandler(Engine::FramePhase::EndOfFrame, [this] { CheckFrame(); });
-    const std::string failure = PlayScript(solution, "Level " + std::to_string(level), MAX_SOLUTION_FRAMES);
+    const std::string failure = PlayScript(solution, TestSupport::LevelSceneName(level), MAX_SOLUTION_FRAMES);
     Engine::Application::RemovePhaseHandler(handler);
     ASSERT_EQ(failure, "") << solution.filename();
     ASSERT_FALSE(_worst.empty()) << "no frame of play was checked";
@@ -148,7 +148,7 @@ TEST_P(LevelFramingTest, NothingThePlayerMustSeeIsUnderTheControlsWhileTheSoluti
                                  << Engine::Graphics::ScreenSize().width << "x" << Engine::Graphics::ScreenSize().height;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelFramingTest, ::testing::Range(1, LEVELS + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFramingTest, ::testing::ValuesIn(TestSupport::LevelNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

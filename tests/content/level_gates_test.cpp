@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content_run_fixture.h"
+#include "level_files.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider2d.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int LEVELS = 8;
 // How far in front of its exit the ball starts its roll, and how long the player holds the direction at
 // most: until the ball's centre passes the middle of the doorway.
 constexpr float RUN_UP = 3.0f;
@@ -56,7 +56,7 @@ protected:
 TEST_P(LevelGatesTest, ABallRolledIntoItsOpenExitStaysThereAfterTheHandOver) {
     const Case c = GetParam();
     const std::string colour = c.colour;
-    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level " + std::to_string(c.level))) << Engine::SceneManager::LastError();
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(TestSupport::LevelSceneName(c.level))) << Engine::SceneManager::LastError();
     Frames(30);
     auto* controller = GamePlay::GamePlayController::Instance();
     ASSERT_NE(controller, nullptr);
@@ -111,7 +111,7 @@ TEST_P(LevelGatesTest, ABallRolledIntoItsOpenExitStaysThereAfterTheHandOver) {
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-    for (int level = 1; level <= LEVELS; ++level) {
+    for (int level : TestSupport::LevelNumbers()) {
         cases.push_back({level, "Red"});
         cases.push_back({level, "Blue"});
     }

@@ -47,6 +47,7 @@
 #include "game/script/game_script_steps.h"
 #include "game/script/script_run.h"
 #include "content_run_fixture.h"
+#include "level_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -56,25 +57,10 @@ namespace fs = std::filesystem;
 // A solution gets this much game time before the run is cut off (its own goals time out much sooner).
 constexpr int64_t MAX_SOLUTION_FRAMES = 60 * 240;
 
-// The folder the scene loader reads levels from.
-fs::path LevelsDir() { return Engine::Paths::ContentRoot() / "levels"; }
-
-// The numbers of every content/levels/level_N.json, in order.
-std::vector<int> LevelNumbers() {
-    std::vector<int> numbers;
-    std::error_code ec;
-    static const std::regex name(R"(level_([0-9]+)\.json)");
-    for (const auto& entry : fs::directory_iterator(LevelsDir(), ec)) {
-        std::smatch m;
-        std::string file = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(file, m, name)) numbers.push_back(std::stoi(m[1]));
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-std::string SceneName(int level) { return "Level " + std::to_string(level); }
-fs::path SolutionFile(int level) { return LevelsDir() / "solutions" / ("level_" + std::to_string(level) + ".script"); }
+using TestSupport::LevelNumbers;
+using TestSupport::LevelsDir;
+std::string SceneName(int level) { return TestSupport::LevelSceneName(level); }
+fs::path SolutionFile(int level) { return TestSupport::LevelSolution(level); }
 
 class LevelContentTest : public TestSupport::ContentRunTest, public ::testing::WithParamInterface<int> {};
 
@@ -250,12 +236,7 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
         for (size_t i = 0; i < presses.size(); ++i) shifts.push_back(i % 2 == 0 ? v.even : v.odd);
         StartAfresh();
         const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
-        const std::string lost = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES);
-        const bool won = lost.empty();
-        if (getenv("SHIFT_DEBUG") && !won) {
-            printf("LOST %d %s: %s\n", level, v.name, lost.c_str());
-            std::filesystem::copy_file(script, "/tmp/lv/shift_" + std::to_string(level) + "_" + std::to_string(v.even) + "_" + std::to_string(v.odd) + ".script", std::filesystem::copy_options::overwrite_existing);
-        }
+        const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
         if (tooTight.contains({level, v.name})) {
             EXPECT_FALSE(won) << SceneName(level) << " now wins with its presses " << v.name << ": take it off the list";
         } else {
