@@ -227,7 +227,7 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
     // Levels still too tight for a shift, to be given more room: they must keep losing until they are
     // reworked (then they come off this list), so the list never hides a level that was fixed or broke anew.
     const std::set<std::pair<int, std::string>> tooTight = {
-        {2, "early, late, early..."}, {5, "late, early, late..."}, {6, "early, late, early..."},
+        {5, "late, early, late..."}, {6, "early, late, early..."},
         {7, "early, late, early..."}, {7, "late, early, late..."}, {8, "early, late, early..."},
         {8, "late, early, late..."}};
     TestSupport::TempDir dir;
@@ -241,6 +241,29 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
             EXPECT_FALSE(won) << SceneName(level) << " now wins with its presses " << v.name << ": take it off the list";
         } else {
             EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
+        }
+    }
+}
+
+TEST_P(LevelContentTest, DISABLED_ZZDiagnoseShifts) {
+    const int level = GetParam();
+    std::ostringstream recording;
+    Engine::InputRecorder recorder;
+    recorder.SetRecordSimulated(true);
+    recorder.Start(recording);
+    ASSERT_EQ(PlayScript(SolutionFile(level), SceneName(level), MAX_SOLUTION_FRAMES), "");
+    recorder.Stop();
+    const std::vector<Press> presses = ReadPresses(recording.str());
+    TestSupport::TempDir dir;
+    for (size_t i = 0; i < presses.size(); ++i) {
+        for (int sh : {-3, 3}) {
+            std::vector<int> shifts(presses.size(), 0);
+            shifts[i] = sh;
+            StartAfresh();
+            const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
+            const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
+            if (!won) std::filesystem::copy_file(script, "/tmp/lv/diag_" + std::to_string(level) + "_" + std::to_string(i) + "_" + std::to_string(sh) + ".script", std::filesystem::copy_options::overwrite_existing);
+            if (!won) printf("DIAG level %d press %zu (%s at %lld-%lld) shifted %d loses\n", level, i, presses[i].lines.front().second.c_str(), (long long)presses[i].down, (long long)presses[i].up, sh);
         }
     }
 }
