@@ -245,29 +245,6 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
     }
 }
 
-TEST_P(LevelContentTest, DISABLED_ZZDiagnoseShifts) {
-    const int level = GetParam();
-    std::ostringstream recording;
-    Engine::InputRecorder recorder;
-    recorder.SetRecordSimulated(true);
-    recorder.Start(recording);
-    ASSERT_EQ(PlayScript(SolutionFile(level), SceneName(level), MAX_SOLUTION_FRAMES), "");
-    recorder.Stop();
-    const std::vector<Press> presses = ReadPresses(recording.str());
-    TestSupport::TempDir dir;
-    for (size_t i = 0; i < presses.size(); ++i) {
-        for (int sh : {-3, 3}) {
-            std::vector<int> shifts(presses.size(), 0);
-            shifts[i] = sh;
-            StartAfresh();
-            const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
-            const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
-            if (!won) std::filesystem::copy_file(script, "/tmp/lv/diag_" + std::to_string(level) + "_" + std::to_string(i) + "_" + std::to_string(sh) + ".script", std::filesystem::copy_options::overwrite_existing);
-            if (!won) printf("DIAG level %d press %zu (%s at %lld-%lld) shifted %d loses\n", level, i, presses[i].lines.front().second.c_str(), (long long)presses[i].down, (long long)presses[i].up, sh);
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest, ::testing::ValuesIn(LevelNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelContentTest);
