@@ -228,7 +228,7 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
     // reworked (then they come off this list), so the list never hides a level that was fixed or broke anew.
     const std::set<std::pair<int, std::string>> tooTight = {
         {5, "late, early, late..."}, {6, "early, late, early..."},
-        {7, "early, late, early..."}, {7, "late, early, late..."}, {8, "early, late, early..."},
+        {8, "early, late, early..."},
         {8, "late, early, late..."}};
     TestSupport::TempDir dir;
     for (const Variant& v : variants) {
