@@ -41,8 +41,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Engine::Physics2D::ResetForTests();
-        Engine::Paths::SetDataDir(_dir.path());
-        Engine::Storage::OpenMain(_dir.path() / "save.db");
+        Engine::Paths::SetDataDir(_dir->path());
+        Engine::Storage::OpenMain(_dir->path() / "save.db");
         Engine::Audio::UseNullBackend();
         Engine::Random::Seed(1);
         _previousAnalytics = Engine::Analytics::Set(std::make_shared<Engine::JsonLinesAnalytics>(AnalyticsLog()));
@@ -68,7 +68,14 @@ protected:
         Engine::Paths::SetDataDir({});  // the folder goes with the test; later users get the default again
     }
 
-    std::filesystem::path AnalyticsLog() const { return _dir.path() / "analytics.jsonl"; }
+    // A second game in the same test: everything the last one left (record, settings, scenes) is gone.
+    void StartAfresh() {
+        ContentRunTest::TearDown();
+        _dir = std::make_unique<TestSupport::TempDir>();
+        ContentRunTest::SetUp();
+    }
+
+    std::filesystem::path AnalyticsLog() const { return _dir->path() / "analytics.jsonl"; }
     bool Logged(const std::string& event) const {
         for (const auto& entry : Engine::ScriptAnalytics::Read(AnalyticsLog(), 0)) {
             if (entry.isEvent && entry.name == event) return true;
@@ -102,7 +109,7 @@ protected:
     }
 
 private:
-    TestSupport::TempDir _dir;
+    std::unique_ptr<TestSupport::TempDir> _dir = std::make_unique<TestSupport::TempDir>();
     std::shared_ptr<Engine::IAnalyticsService> _previousAnalytics;
 };
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <regex>
 #include <set>
@@ -20,6 +22,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_script.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics2d.h"
 #include "engine/scene/scene.h"
@@ -43,6 +47,8 @@
 #include "game/script/game_script_steps.h"
 #include "game/script/script_run.h"
 #include "content_run_fixture.h"
+#include "level_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -51,25 +57,10 @@ namespace fs = std::filesystem;
 // A solution gets this much game time before the run is cut off (its own goals time out much sooner).
 constexpr int64_t MAX_SOLUTION_FRAMES = 60 * 240;
 
-// The folder the scene loader reads levels from.
-fs::path LevelsDir() { return Engine::Paths::ContentRoot() / "levels"; }
-
-// The numbers of every content/levels/level_N.json, in order.
-std::vector<int> LevelNumbers() {
-    std::vector<int> numbers;
-    std::error_code ec;
-    static const std::regex name(R"(level_([0-9]+)\.json)");
-    for (const auto& entry : fs::directory_iterator(LevelsDir(), ec)) {
-        std::smatch m;
-        std::string file = entry.path().filename().string();
-        if (entry.is_regular_file() && std::regex_match(file, m, name)) numbers.push_back(std::stoi(m[1]));
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-std::string SceneName(int level) { return "Level " + std::to_string(level); }
-fs::path SolutionFile(int level) { return LevelsDir() / "solutions" / ("level_" + std::to_string(level) + ".script"); }
+using TestSupport::LevelNumbers;
+using TestSupport::LevelsDir;
+std::string SceneName(int level) { return TestSupport::LevelSceneName(level); }
+fs::path SolutionFile(int level) { return TestSupport::LevelSolution(level); }
 
 class LevelContentTest : public TestSupport::ContentRunTest, public ::testing::WithParamInterface<int> {};
 
@@ -144,6 +135,114 @@ TEST_P(LevelContentTest, SolutionWinsTheLevel) {
     EXPECT_EQ(failure, "") << solution.filename();
     EXPECT_TRUE(Logged("Lv_" + std::to_string(level) + "_W")) << SceneName(level) << " was not won";
     EXPECT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
+}
+
+// One press of a key or finger as the solution made it: the frames it went down and came up on, and the lines
+// that say so (a finger's moves in between go with it).
+struct Press {
+    int64_t down = 0;
+    int64_t up = 0;
+    std::vector<std::pair<int64_t, std::string>> lines;  // frame, action
+};
+
+// The presses of a recording ("frame N key down Right" ...), in the order they began. A key let go and
+// pressed again on the next frame (a script handing one hold to the next step) is one press, as a thumb
+// would keep it.
+std::vector<Press> ReadPresses(const std::string& recording) {
+    std::vector<Press> presses;
+    std::map<std::string, size_t> open;  // "key Right" / "pointer 0" -> its press
+    std::map<std::string, size_t> last;  // the source's last finished press
+    std::istringstream in(recording);
+    std::string line;
+    static const std::regex event(R"(frame (\d+) (key|pointer|gamepad) (down|up|move|cancel) (\S+)(.*))");
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, event)) continue;
+        const int64_t frame = std::stoll(m[1]);
+        const std::string source = m[2].str() + " " + m[4].str();
+        const std::string action = line.substr(line.find(' ', 6) + 1);
+        if (m[3] == "down") {
+            auto previous = last.find(source);
+            if (previous != last.end() && presses[previous->second].up + 1 >= frame) {
+                Press& held = presses[previous->second];
+                held.lines.pop_back();  // its release
+                open[source] = previous->second;
+                continue;
+            }
+            open[source] = presses.size();
+            presses.push_back({frame, frame, {{frame, action}}});
+            continue;
+        }
+        auto it = open.find(source);
+        if (it == open.end()) continue;
+        Press& press = presses[it->second];
+        press.lines.push_back({frame, action});
+        if (m[3] != "move") {
+            press.up = frame;
+            last[source] = it->second;
+            open.erase(it);
+        }
+    }
+    return presses;
+}
+
+// The presses as a script, each moved whole by its shift, then the wait for the level's win. No press moves
+// before the solution's first one: that is when the level first takes input.
+std::string ShiftedScript(const std::vector<Press>& presses, const std::vector<int>& shifts, int level) {
+    std::vector<std::pair<int64_t, std::string>> lines;
+    const int64_t first = presses.front().down;
+    for (size_t i = 0; i < presses.size(); ++i) {
+        const int64_t shift = std::max<int64_t>(shifts[i], first - presses[i].down);
+        for (const auto& [frame, action] : presses[i].lines) lines.push_back({frame + shift, action});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string script;
+    for (const auto& [frame, action] : lines) script += "frame " + std::to_string(frame) + " " + action + "\n";
+    return script + "wait for analytics \"Lv_" + std::to_string(level) + "_W\" within 30s\n";
+}
+
+TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
+    const int level = GetParam();
+    // The solution once, with every input it makes written down frame by frame.
+    std::ostringstream recording;
+    Engine::InputRecorder recorder;
+    recorder.SetRecordSimulated(true);
+    recorder.Start(recording);
+    ASSERT_EQ(PlayScript(SolutionFile(level), SceneName(level), MAX_SOLUTION_FRAMES), "");
+    recorder.Stop();
+    const std::vector<Press> presses = ReadPresses(recording.str());
+    ASSERT_FALSE(presses.empty()) << "the solution pressed nothing";
+
+    // Every press early, every press late, and every other press early and the rest late (so the time between
+    // two presses grows or shrinks by six frames): a player's thumb is never frame-perfect.
+    struct Variant {
+        const char* name;
+        int even, odd;
+    };
+    const Variant variants[] = {{"as recorded", 0, 0},
+                                {"3 frames early", -3, -3},
+                                {"3 frames late", 3, 3},
+                                {"early, late, early...", -3, 3},
+                                {"late, early, late...", 3, -3}};
+    // Levels still too tight for a shift, to be given more room: they must keep losing until they are
+    // reworked (then they come off this list), so the list never hides a level that was fixed or broke anew.
+    const std::set<std::pair<int, std::string>> tooTight = {
+        {5, "late, early, late..."}, {6, "early, late, early..."},
+        {8, "early, late, early..."},
+        {8, "late, early, late..."}};
+    TestSupport::TempDir dir;
+    for (const Variant& v : variants) {
+        std::vector<int> shifts;
+        for (size_t i = 0; i < presses.size(); ++i) shifts.push_back(i % 2 == 0 ? v.even : v.odd);
+        StartAfresh();
+        const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
+        const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
+        if (tooTight.contains({level, v.name})) {
+            EXPECT_FALSE(won) << SceneName(level) << " now wins with its presses " << v.name << ": take it off the list";
+        } else {
+            EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest, ::testing::ValuesIn(LevelNumbers()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/camera/camera_cinematics.h"
 #include "engine/camera/camera_system.h"
@@ -197,8 +198,9 @@ void CameraRig2D::Step(float dt) {
     Vec2 last = _hasLastDesired ? _lastDesired : desired;
     Vec2 next{SmoothApproach(here.x, last.x, desired.x, horizontalSmoothing, dt),
               SmoothApproach(here.y, last.y, desired.y, verticalSmoothing, dt)};
-    // Clamp again: a zoom that grows the view can push it over a bound even when the target is still.
-    PlaceCamera(ClampToBounds(next));
+    // The smoothing lags behind a fast target; the safe area does not let it lag under the controls. Clamp
+    // again: a zoom that grows the view can push it over a bound even when the target is still.
+    PlaceCamera(ClampToBounds(KeepTargetsSafe(next)));
     _lastDesired = desired;
     _hasLastDesired = true;
 }
@@ -220,7 +222,7 @@ void CameraRig2D::SnapToTargets() {
     ResetSmoothing();
     if (InCinematic()) return;
     if (_zoomTarget > 0) SetOrthographicSize(_zoomTarget);
-    PlaceCamera(ClampToBounds(FollowPoint()));
+    PlaceCamera(ClampToBounds(KeepTargetsSafe(FollowPoint())));
 }
 
 // ---- The camera --------------------------------------------------------------------------------------
@@ -267,7 +269,51 @@ float CameraRig2D::Aspect() const {
 Vec2 CameraRig2D::ClampToBounds(Vec2 centre, float size) const {
     if (!boundaries.AnyUsed()) return centre;
     if (size < 0) size = OrthographicSize();
-    return boundaries.Clamp(centre, size * Aspect(), size);
+    const float halfWidth = size * Aspect();
+    const Vec2 shift = safeArea.CentreOffset(halfWidth, size);
+    const Vec2 half = safeArea.HalfExtents(halfWidth, size);
+    return boundaries.Clamp(centre + shift, half.x, half.y) - shift;
+}
+
+Vec2 CameraRig2D::KeepTargetsSafe(Vec2 centre, float size) const {
+    if (!safeArea.Any()) return centre;
+    if (size < 0) size = OrthographicSize();
+    const float halfWidth = size * Aspect();
+    const Vec2 shift = safeArea.CentreOffset(halfWidth, size);
+    const Vec2 half = safeArea.HalfExtents(halfWidth, size);
+    // The centres of the safe part that hold a point, per axis, as an interval; the followed targets' ones
+    // are intersected first, and each kept object narrows them only where it can.
+    struct Span {
+        float lo, hi;
+    };
+    auto spanOf = [](float p, float half) { return Span{p - half, p + half}; };
+    auto narrow = [](Span& s, Span by, bool must) {
+        Span both{std::max(s.lo, by.lo), std::min(s.hi, by.hi)};
+        if (both.lo <= both.hi) {
+            s = both;
+        } else if (must) {
+            s = {(s.lo + s.hi + by.lo + by.hi) * 0.25f, (s.lo + s.hi + by.lo + by.hi) * 0.25f};  // no room: halfway
+        }
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    Span sx{-inf, inf}, sy{-inf, inf};
+    for (const auto& t : cameraTargets) {
+        const GameObject* obj = t.target.Get();
+        if (!obj || t.tracking.weight <= MIN_WEIGHT) continue;
+        const Vec2 p = obj->transform().position().xy() + t.offset;
+        narrow(sx, spanOf(p.x, half.x), true);
+        narrow(sy, spanOf(p.y, half.y), true);
+    }
+    const Vec2 safe = centre + shift;
+    for (const auto& ref : keepSafe) {
+        const GameObject* obj = ref.Get();
+        if (!obj || !obj->activeInHierarchy()) continue;
+        const Vec2 p = obj->transform().position().xy();
+        if (std::fabs(p.x - centre.x) > halfWidth) continue;  // out of the view across: not pulled into it
+        narrow(sx, spanOf(p.x, half.x), false);
+        narrow(sy, spanOf(p.y, half.y), false);
+    }
+    return Vec2{std::clamp(safe.x, sx.lo, sx.hi), std::clamp(safe.y, sy.lo, sy.hi)} - shift;
 }
 
 // ---- Cinematic control -------------------------------------------------------------------------------
@@ -341,6 +387,8 @@ TWINROLL_COMPONENT(CameraRig2D, "CameraRig2D") {
         .Field("verticalSmoothing", &CameraRig2D::verticalSmoothing)
         .Field("zoomSmoothing", &CameraRig2D::zoomSmoothing)
         .Field("boundaries", &CameraRig2D::boundaries)
+        .Field("safeArea", &CameraRig2D::safeArea)
+        .Field("keepSafe", &CameraRig2D::keepSafe)
         .Field("aspect", &CameraRig2D::aspect)
         .Field("camera", &CameraRig2D::targetCamera)
         .Setter<float>("zoom", [](CameraRig2D& rig, const float& size) { rig.SetZoomTarget(size); })

@@ -1,6 +1,7 @@
 #pragma once
 // CameraRig2D: moves a level camera after what matters — the weighted mean of its follow targets, smoothed,
 // offset, kept inside the level's bounds — and zooms it by easing its orthographic size towards a target.
+// A safe area keeps the followed targets clear of what the screen lays over the view (controls, panels).
 // It lives on the camera object (or is pointed at a camera) and updates after physics, after LateUpdate, or
 // only when asked. A cinematic player (CameraCinematics) may take the camera over for a while.
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/camera/camera_bounds.h"
+#include "engine/camera/camera_safe_area.h"
 #include "engine/content/field_codec.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -75,6 +77,14 @@ public:
     // Time constant of the size's approach to the zoom target.
     float zoomSmoothing = DEFAULT_ZOOM_SMOOTHING;
     CameraBounds boundaries;
+    // The part of the view left clear by on-screen controls and panels. The camera moves, beyond its
+    // smoothing, just enough to keep every followed target inside it, and the bounds hold this part rather
+    // than the whole view (the view may reach past a bound by the covered strip, so a target at the level's
+    // edge is still framed clear of the controls).
+    CameraSafeArea safeArea;
+    // Objects kept inside the safe area too while they are in the view across (the ball waiting behind the
+    // followed one), as far as that leaves the followed targets inside it.
+    std::vector<Ref<GameObject>> keepSafe;
     // Width / height of the view; 0 takes the camera's (the output's) aspect.
     float aspect = 0;
     // The camera driven; empty means the Camera on this object. Without any camera the rig moves its own
@@ -127,8 +137,11 @@ public:
     float OrthographicSize() const;
     void SetOrthographicSize(float size);
     float Aspect() const;
-    // `centre` moved so that a view of the given size (current size when < 0) lies inside the bounds.
+    // `centre` moved so that the safe part of a view of the given size (current size when < 0) lies inside
+    // the bounds (the whole view when there is no safe area).
     Vec2 ClampToBounds(Vec2 centre, float size = -1) const;
+    // `centre` moved the least so that every followed target lies inside the safe part of the view.
+    Vec2 KeepTargetsSafe(Vec2 centre, float size = -1) const;
 
     // ---- Cinematic control ---------------------------------------------------------------------------
     // While a cinematic player holds the rig, follow targets are tracked but do not move the camera.

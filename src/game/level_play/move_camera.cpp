@@ -102,12 +102,13 @@ void MoveCamera::OnPointerUp() {
                                   _baseCameraView, ZOOM_TIME)
                     .SetEase(Engine::Ease::Linear)
                     .SetTarget(this, Lifetime());
-        // Glide back to where the rig would put the camera; the rig takes over again once there, so the
-        // two never pull the camera at the same time.
-        const Engine::Vec2 home = rig->FollowPoint();
+        // Glide back to exactly where the rig puts the camera (its bounds and safe area, at the size the zoom
+        // returns to); the rig takes over again once there, so the two never pull the camera at the same time
+        // and the hand-over does not jump.
+        const Engine::Vec2 home = rig->ClampToBounds(rig->KeepTargetsSafe(rig->FollowPoint(), _baseCameraView), _baseCameraView);
         _glide = Engine::Tween::To([weakRig] { return weakRig ? weakRig->CameraPosition() : Engine::Vec2{}; },
-                                   [self](Engine::Vec2 p) {
-                                       if (MoveCamera* m = self.Get()) m->PlaceClamped(p);
+                                   [weakRig](Engine::Vec2 p) {
+                                       if (Engine::CameraRig2D* r = weakRig.Get()) r->PlaceCamera(p);
                                    },
                                    home, RETURN_TIME)
                      .SetEase(Engine::Ease::Linear)

@@ -133,6 +133,30 @@ TEST_F(CameraRigTest, KeepsTheViewInsideTheUsedBounds) {
     }
 }
 
+TEST_F(CameraRigTest, ASafeAreaKeepsTheTargetClearOfTheCoveredStripEvenAtABoundAndWhileLagging) {
+    // The view is 20 x 10; the bottom 30% (3 units) and the top 10% (1 unit) lie under controls and panels.
+    rig->safeArea = {.top = 0.1f, .bottom = 0.3f};
+    rig->boundaries = {true, true, false, true, -30, 30, 0, 0};
+    GameObject* ball = Target("Ball", {0, 0.5f});
+    rig->AddCameraTarget(ball);
+    // Resting just above the level's floor: a plain clamp would hold the view's bottom edge at the floor and
+    // leave the ball under the controls; the bound holds the safe part instead.
+    rig->SnapToTargets();
+    ExpectNear(CamPos(), {0, 2}, 1e-4f, "the floor on the safe part's lower edge, the ball above it");
+
+    // Falling fast with a slow follow: the lag never carries it into the strip at the bottom or the top.
+    rig->verticalSmoothing = 0.5f;
+    ball->transform().SetPosition(Vec2{0, 40});
+    auto* mover = ball->AddComponent<CameraTests::Mover>();
+    mover->velocity = {0, -20};
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        const float y = ball->transform().position().y;
+        ASSERT_GE(y, CamPos().y - 5 + 3 - 1e-3f) << "frame " << i;
+        ASSERT_LE(y, CamPos().y + 5 - 1 + 1e-3f) << "frame " << i;
+    }
+}
+
 TEST_F(CameraRigTest, ZoomingOutAtABoundPushesTheViewBackInside) {
     rig->boundaries = {true, true, true, true, -30, 30, 20, -20};
     rig->AddCameraTarget(Target("Ball", {100, 100}));

@@ -94,6 +94,30 @@ TEST_F(CameraTest, ReleasingTheStickZoomsBackGlidesHomeAndHandsTheCameraBackToTh
     EXPECT_EQ(rig->updateMode(), before);
 }
 
+TEST_F(CameraTest, WithASafeAreaTheGlideBackEndsWhereTheRigFramesTheBallSoTheHandOverDoesNotJump) {
+    // The ball rests just above the bottom bound: the rig frames it above the covered bottom strip, with the
+    // view reaching below the bound.
+    rig->safeArea = {.bottom = 0.3f};
+    rig->boundaries.useBottom = true;
+    rig->boundaries.bottom = blue.object->transform().position().y - 1.5f;
+    rig->SnapToTargets();
+    const Engine::Vec2 home = rig->CameraPosition();
+    const Engine::CameraUpdateMode before = rig->updateMode();
+    stick->onPress.Invoke();
+    stick->onDrag.Invoke({1, 1});
+    Frames(20);
+    stick->onDrag.Invoke({0, 0});
+    stick->onRelease.Invoke();
+    int frames = 0;
+    while (rig->updateMode() != before && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(rig->updateMode(), before) << "the rig never took the camera back";
+    EXPECT_NEAR(rig->CameraPosition().x, home.x, 0.05f);
+    EXPECT_NEAR(rig->CameraPosition().y, home.y, 0.05f) << "the glide stopped where the whole view fits the bounds";
+}
+
 TEST_F(CameraTest, WithTheViewWiderThanTheBoundsTheRightBoundWins) {
     look->boundaries = {.useLeft = true, .useRight = true, .left = -2, .right = 2};
     const float w = rig->OrthographicSize() * rig->Aspect();
