@@ -20,6 +20,9 @@ namespace UIController {
 class WinPopup;
 class PurchaseSuccessPopupWithDoubleValue;
 class CongratsPopup;
+class SkinPopup;
+class SkinExpiredPopup;
+class NotEnoughCoinPopup;
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
@@ -42,6 +45,17 @@ public:
     void ShowCongratsPopup(const std::string& skin);
     // Announces skins just granted, one per OK, from the first; callback (may be empty) runs as it closes.
     void ShowUnlockSkinsPopup(const std::vector<std::string>& skins, Action callback = {});
+
+    // Skins: the wardrobe, the end of a trial, and the free coins of a purchase that ran short.
+    Engine::Ref<SkinPopup> skinPopup;
+    Engine::Ref<SkinExpiredPopup> skinExpiredPopup;
+    Engine::Ref<NotEnoughCoinPopup> notEnoughCoinPopup;
+    // Each is guarded: while its popup is open a further request does nothing.
+    // Opens the wardrobe on its first tab.
+    void ShowSkinPopup();
+    void ShowSkinExpired();
+    // callback: the purchase that ran short (kept by the popup, see NotEnoughCoinPopup).
+    void ShowNotEnoughCoinPopup(Action callback = {});
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.
