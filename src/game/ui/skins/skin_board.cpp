@@ -70,6 +70,7 @@ void SkinBoard::SpawnSkinItem(const Scriptable::SkinData& skinData, const Engine
         Engine::GameObject* tile = itemPrefab.Instantiate(root);
         SkinItem* item = tile ? tile->GetComponent<SkinItem>() : nullptr;
         if (!item) continue;
+        tile->name = "Skin " + info.skinName;  // so scripts and logs can tell the tiles apart
         if (auto* rect = tile->GetComponent<Engine::RectTransform>()) LayOut(*rect, index);
         item->Init(info, group.Get());
         skinItems.push_back(item->SelfRef<SkinItem>());
