@@ -270,5 +270,19 @@ TEST_F(SkinPopupTest, TheBackKeyClosesOnlyThePopupOnTopAndTheWardrobeRefreshesTh
     EXPECT_EQ(menu->red->skeleton->skin().name, "0_1");  // the player's own skin, not the preview
 }
 
+TEST_F(SkinPopupTest, OpeningOnATabWithoutThePlayersSkinPreviewsItsFirstTileButKeepsTheWornSkin) {
+    UserDataController::UnlockSkin("20");  // the premium tab's first skin, owned
+    SkinPopup& popup = Open();
+    SkinBoard& premium = *popup.premiumTab;
+    EXPECT_EQ(premium.Item()->skinName, "20");
+    EXPECT_EQ(popup.previewSkin(), "20");
+    EXPECT_EQ(UserDataController::GetSelectedSkin(), "0");
+    EXPECT_FALSE(premium.selectedObj->activeInHierarchy());
+    Pick(premium, "21");
+    Pick(premium, "20");  // a tap does make it the player's
+    EXPECT_EQ(UserDataController::GetSelectedSkin(), "20");
+    EXPECT_TRUE(premium.selectedObj->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace UITest

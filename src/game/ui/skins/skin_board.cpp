@@ -51,7 +51,10 @@ void SkinBoard::Init(SkinPopup& popup, const Scriptable::SkinData& skinData, con
         }
     }
     if (!anySelected && !skinItems.empty()) {
+        // Only a preview: opening a tab never changes the skin the player wears.
+        _autoPick = true;
         if (SkinItem* first = skinItems.front().Get()) Pick(*first);
+        _autoPick = false;
     }
 }
 
@@ -113,9 +116,9 @@ void SkinBoard::OnToggleOn(SkinItem& item) {
     _item = item.SelfRef<SkinItem>();
     if (SkinPopup* popup = _skinPopup.Get()) popup->OnItemSelected(item.skinName);
     if (item.IsUnlock()) {
-        UserDataController::UpdateSelectedSkin(item.skinName);
+        if (!_autoPick) UserDataController::UpdateSelectedSkin(item.skinName);
         ShowTryNow(false);
-        ShowSelected(true);
+        ShowSelected(!_autoPick || item.IsSelected());
     } else {
         ShowSelected(false);
         ShowTryNow(true);

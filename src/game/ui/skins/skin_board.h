@@ -69,6 +69,8 @@ protected:
 
     Engine::Ref<SkinPopup> _skinPopup;
     Engine::Ref<SkinItem> _item;
+    // Set while a tab opening picks its first tile because it does not list the player's skin.
+    bool _autoPick = false;
 
 private:
     void LayOut(Engine::RectTransform& tile, int index) const;
