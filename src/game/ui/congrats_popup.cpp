@@ -75,6 +75,8 @@ void CongratsPopup::StartFireworks() {
 void CongratsPopup::Initialized(const std::string& skin) {
     RegisterEvent();
     ++_opening;
+    // An earlier announcement's callback belongs to that announcement, not to this offer.
+    closeAction = {};
     _skin = skin;
     _skinList.reset();
     ShowSkin(skin);

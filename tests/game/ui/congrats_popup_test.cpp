@@ -96,6 +96,14 @@ TEST_F(MenuTest, AnnouncedSkinsAreShownOnePerOkAndTheLastOkCloses) {
     EXPECT_EQ(closed, 1);
     // An announcement records nothing: the skins were granted by whoever announced them.
     EXPECT_FALSE(UserDataController::IsInUnlockProgress("11"));
+
+    // A later offer in the same popup does not run the announcement's callback again.
+    popups->ShowCongratsPopup("8");
+    Seconds(0.6f);
+    Engine::Input::SimulateKeyPress(Engine::Key::Escape);
+    Seconds(CongratsPopup::DURATION + 0.1f);
+    EXPECT_FALSE(popup.gameObject().activeSelf());
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(MenuTest, TheBackKeyClosesOnlyTheOfferAndAnAdAnsweringAfterwardsGrantsNothingTwice) {
