@@ -1,6 +1,7 @@
 // twinroll: the game, and a few tools over its saved data.
 //   twinroll [--headless] [--frames N] [--seconds S] [--scene NAME] [--data-dir DIR] ...
 //   twinroll save show|reset|restore KEY [--data-dir DIR]
+//   twinroll notifications [--data-dir DIR]
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/notifications_command.h"
 #include "app/save_command.h"
 #include "engine/services/ads/ads_sdk.h"
 
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
             return Engine::ParseAdViewerPolicy(v) ? std::string() : "expected one of " + std::string(Engine::AdViewerPolicyNames());
         });
     cli.add_flag("--offline", options.offline, "Play as if the device had no network");
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "Fetch the tunables from this URL (http, https, file) or JSON file instead of the build's own");
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
@@ -72,6 +76,10 @@ int main(int argc, char** argv) {
     reset->fallthrough();
     restore->fallthrough();
 
+    auto* notifications = cli.add_subcommand("notifications", "List the reminders the game has scheduled");
+    std::string notificationsDataDir;
+    notifications->add_option("--data-dir", notificationsDataDir, "Folder of the save store");
+
     // A mistake on the command line is one line on stderr and exit code 2; asking for help is not a mistake.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "twinroll: " + std::string(e.what()) + " (see --help)\n";
@@ -87,6 +95,9 @@ int main(int argc, char** argv) {
                             : restore->parsed() ? App::SaveAction::Restore
                                                 : App::SaveAction::Reset;
         return App::RunSaveCommand(action, dir, restoreKey);
+    }
+    if (*notifications) {
+        return App::RunNotificationsCommand(notificationsDataDir.empty() ? options.dataDir : notificationsDataDir);
     }
     (void)reset;
     return App::RunGame(options);
