@@ -20,7 +20,7 @@ namespace {
 std::string OptionalText(const nlohmann::json& message, const char* field) {
     auto it = message.find(field);
     if (it == message.end()) return {};
-    if (!it->is_string()) throw std::runtime_error(std::string("field '") + field + "' is not text");
+    if (!it->is_string()) throw std::runtime_error(std::string("has a field '") + field + "' that is not text");
     return it->get<std::string>();
 }
 
@@ -67,7 +67,6 @@ std::string DesktopMessagingClient::MakeToken() {
     // Not the game's seeded randomness: the token must differ between machines, not repeat with --seed.
     std::random_device device;
     std::ostringstream out;
-    out << "desktop-";
     for (int i = 0; i < 4; ++i) {
         char part[9];
         std::snprintf(part, sizeof part, "%08x", device());
@@ -109,10 +108,13 @@ std::optional<MessagingMessage> DesktopMessagingClient::ReadMessageFile(const st
         message.title = OptionalText(json, "title");
         message.body = OptionalText(json, "body");
         if (auto it = json.find("data"); it != json.end()) {
-            if (!it->is_object()) throw std::runtime_error("field 'data' is not an object");
+            if (!it->is_object()) throw std::runtime_error("has a field 'data' that is not an object");
             message.data = *it;
         }
         return message;
+    } catch (const JsonParseError& e) {
+        problem = std::string("is not valid JSON: ") + e.what();
+        return std::nullopt;
     } catch (const std::exception& e) {
         problem = e.what();
         return std::nullopt;
