@@ -36,7 +36,7 @@ const std::vector<Engine::NotificationChannel>& Channels() {
 
 void CustomNotification::Awake() {
     if (!RegisterInstance()) return;
-    if (!manager) manager = &Engine::LocalNotifications::Current();
+    if (!manager) manager = Engine::LocalNotifications::Shared();
 }
 
 void CustomNotification::Start() {

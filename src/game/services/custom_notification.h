@@ -4,6 +4,7 @@
 // day's gift is claimed). At most one reminder per channel is scheduled in one run; each start first
 // cancels what earlier runs left scheduled. Times are local wall-clock times (Engine::Clock).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ const std::vector<Engine::NotificationChannel>& Channels();
 class CustomNotification : public Vantor::Utilities::SingletonMonoBehavior<CustomNotification> {
 public:
     // The notifications service; the current one unless set before the component first runs.
-    Engine::ILocalNotifications* manager = nullptr;
+    std::shared_ptr<Engine::ILocalNotifications> manager;
 
     // Registers the channels once the game has focus (the desktop has it from the first frame on).
     void OnApplicationFocus(bool hasFocus);

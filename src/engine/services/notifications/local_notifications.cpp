@@ -25,6 +25,7 @@ std::shared_ptr<ILocalNotifications>& CurrentSlot() {
 namespace LocalNotifications {
 
 ILocalNotifications& Current() { return *CurrentSlot(); }
+std::shared_ptr<ILocalNotifications> Shared() { return CurrentSlot(); }
 
 std::shared_ptr<ILocalNotifications> Set(std::shared_ptr<ILocalNotifications> service) {
     if (!service) service = std::make_shared<NoLocalNotifications>();

@@ -61,6 +61,8 @@ namespace LocalNotifications {
 
 // The service currently installed (never null).
 ILocalNotifications& Current();
+// The same, for holders that must keep it alive while they use it.
+std::shared_ptr<ILocalNotifications> Shared();
 // Installs a service, or the one without notifications for nullptr, and hands back the one it replaces.
 std::shared_ptr<ILocalNotifications> Set(std::shared_ptr<ILocalNotifications> service);
 
