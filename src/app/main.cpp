@@ -35,6 +35,16 @@ std::string CheckSeconds(const std::string& text) {
     return {};
 }
 
+// --remote-config: an http, https or file URL, or a path; another scheme would be read as a path by mistake.
+std::string CheckRemoteConfig(const std::string& text) {
+    const size_t scheme = text.find("://");
+    if (text.empty()) return "'' is not a URL or a file";
+    if (scheme == std::string::npos || text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0 ||
+        text.rfind("file://", 0) == 0)
+        return {};
+    return "'" + text.substr(0, 40) + "' is not an http, https or file URL";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +69,8 @@ int main(int argc, char** argv) {
         });
     cli.add_flag("--offline", options.offline, "Play as if the device had no network");
     cli.add_option("--remote-config", options.remoteConfig,
-                   "Fetch the tunables from this URL (http, https, file) or JSON file instead of the build's own");
+                   "Fetch the tunables from this URL (http, https, file) or JSON file instead of the build's own")
+        ->check(CheckRemoteConfig);
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 

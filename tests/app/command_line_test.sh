@@ -103,6 +103,9 @@ if ! timeout 60 "$game" --headless --data-dir "$work/good" --frames 2 --screensh
     failures=$((failures + 1))
 fi
 
+expect 2 "--remote-config: 'ftp://example.org/rc.json' is not an http, https or file URL" \
+    --remote-config ftp://example.org/rc.json
+
 # Remote configuration from a server on 127.0.0.1: the served WIN_REWARD_COIN is what the win popup credits
 # after level 3 (800 coins of the level plus the bonus), a value out of range is skipped with its line, the
 # values are kept for an offline start, and a server that is down leaves the built-in bonus of 500.
