@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -39,9 +40,12 @@ std::string CheckSeconds(const std::string& text) {
 std::string CheckRemoteConfig(const std::string& text) {
     const size_t scheme = text.find("://");
     if (text.empty()) return "'' is not a URL or a file";
-    if (scheme == std::string::npos || text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0 ||
-        text.rfind("file://", 0) == 0)
+    if (scheme == std::string::npos) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(text, ec)) return "'" + text.substr(0, 60) + "' is not a JSON file";
         return {};
+    }
+    if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0 || text.rfind("file://", 0) == 0) return {};
     return "'" + text.substr(0, 40) + "' is not an http, https or file URL";
 }
 

@@ -105,6 +105,7 @@ fi
 
 expect 2 "--remote-config: 'ftp://example.org/rc.json' is not an http, https or file URL" \
     --remote-config ftp://example.org/rc.json
+expect 2 "--remote-config: '$work/folder' is not a JSON file" --remote-config "$work/folder"
 
 # Remote configuration from a server on 127.0.0.1: the served WIN_REWARD_COIN is what the win popup credits
 # after level 3 (800 coins of the level plus the bonus), a value out of range is skipped with its line, the
