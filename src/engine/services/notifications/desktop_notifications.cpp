@@ -50,7 +50,9 @@ DesktopNotifications::DesktopNotifications(DesktopNotificationsOptions options) 
     }
     _sessionBus = _options.useSessionBus && SessionBusExists();
     if (_sessionBus) _desktop = std::make_unique<AdWorker>(AdWorker::Pacing::RealTime);
-    _nextCheck = Time::unscaledTime();
+    // Not on the first frame: what an earlier run left due is the game's to clear as it starts, not to show
+    // to a player who has just come back.
+    _nextCheck = Time::unscaledTime() + CHECK_SECONDS;
     _phaseHandler = Application::AddPhaseHandler(FramePhase::Input, [this] {
         if (Time::unscaledTime() < _nextCheck) return;
         _nextCheck = Time::unscaledTime() + CHECK_SECONDS;

@@ -153,6 +153,20 @@ TEST_F(CustomNotificationTest, ADueReminderIsDeliveredOnceWhileTheGameRuns) {
     EXPECT_TRUE(Stored().empty());
 }
 
+TEST_F(CustomNotificationTest, AReminderAnEarlierRunLeftDueIsClearedNotShownAtTheNextStart) {
+    Engine::StoredNotifications stale;
+    Engine::LocalNotification spin{"Free Spin await! ", "old", "ReminderChannel", At("2026-12-21T20:00:00"), 1};
+    stale.scheduled.push_back({spin, false});
+    Engine::Storage::Main().Set(Engine::DesktopNotifications::STORE_KEY, Engine::DesktopNotifications::ToJson(stale));
+    TestSupport::CapturedLog log;
+    StartRun();
+    Frames(130);
+    EXPECT_EQ(log.Text().find("notification ("), std::string::npos) << log.Text();
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].notification.group, "GameChannel");
+}
+
 TEST_F(CustomNotificationTest, WithoutANotificationsServiceNothingIsScheduled) {
     Engine::LocalNotifications::Set(nullptr);
     Engine::GameObject* services = Engine::GameObject::Create("Services");
