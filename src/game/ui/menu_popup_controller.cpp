@@ -2,10 +2,13 @@
 
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/save_notices.h"
+#include "game/player_data/user_data_controller.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/congrats_popup.h"
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
+#include "game/ui/rating_popup.h"
+#include "game/ui/spin_popup.h"
 #include "game/ui/win_popup.h"
 
 namespace UIController {
@@ -63,6 +66,15 @@ void MenuPopupController::ShowUnlockSkinsPopup(const std::vector<std::string>& s
               [&](CongratsPopup& popup) { popup.Initialized(skins, 0, std::move(callback)); });
 }
 
+void MenuPopupController::ShowSpinPopup() {
+    ShowPopup(spinPopup.Get(), "spinPopup", true, [](SpinPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowRatingPopup() {
+    if (UserDataModel::UserDataController::IsRated()) return;
+    ShowPopup(ratingPopup.Get(), "ratingPopup", true, [](RatingPopup& popup) { popup.Initialized(); });
+}
+
 }  // namespace UIController
 
 TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
@@ -73,4 +85,8 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
         .Field("purchaseSuccessPopupWithDoubleValue", &MenuPopupController::purchaseSuccessPopupWithDoubleValue)
         .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup);
     r.Field("congratsPopup", &MenuPopupController::congratsPopup);
+    r.Field("spinPopup", &MenuPopupController::spinPopup)
+        .Field("ratingPopup", &MenuPopupController::ratingPopup)
+        .Method("ShowSpinPopup", &MenuPopupController::ShowSpinPopup)
+        .Method("ShowRatingPopup", &MenuPopupController::ShowRatingPopup);
 }

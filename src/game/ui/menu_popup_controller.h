@@ -20,6 +20,8 @@ namespace UIController {
 class WinPopup;
 class PurchaseSuccessPopupWithDoubleValue;
 class CongratsPopup;
+class SpinPopup;
+class RatingPopup;
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
@@ -42,6 +44,14 @@ public:
     void ShowCongratsPopup(const std::string& skin);
     // Announces skins just granted, one per OK, from the first; callback (may be empty) runs as it closes.
     void ShowUnlockSkinsPopup(const std::vector<std::string>& skins, Action callback = {});
+
+    // The lucky wheel and the rating prompt.
+    Engine::Ref<SpinPopup> spinPopup;
+    Engine::Ref<RatingPopup> ratingPopup;
+    // Guarded.
+    void ShowSpinPopup();
+    // Guarded; once the player has rated the game it is not offered again.
+    void ShowRatingPopup();
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.
