@@ -129,7 +129,7 @@ void SpinPopup::BuildSegments() {
 void SpinPopup::SetFreeSpinAvailable() {
     _freeReady = true;
     Engine::Routines::Stop(*this, COUNTDOWN_ROUTINE);
-    if (Engine::Text* t = timeRemain.Get()) t->gameObject().SetActive(false);
+    ShowCountdown(false);
     SetInteractable(freeSpinButton, !_spinning);
     if (Engine::Text* t = spinRemain.Get()) {
         t->SetText(FREE_SPIN_TEXT);
@@ -153,10 +153,15 @@ void SpinPopup::SetOnCountDown() {
     if (Engine::Text* t = timeRemain.Get()) {
         t->color = coolDownColor;
         t->SetText(FormatSpinCountdown(UserDataController::GetSpinCooldownRemaining()));
-        t->gameObject().SetActive(true);
     }
+    ShowCountdown(true);
     Engine::Routines::Stop(*this, COUNTDOWN_ROUTINE);
     Engine::Routines::Start(*this, CountDown(), COUNTDOWN_ROUTINE);
+}
+
+void SpinPopup::ShowCountdown(bool shown) {
+    if (Engine::Text* t = timeRemain.Get()) t->gameObject().SetActive(shown);
+    if (Engine::GameObject* box = timeRemainBox.Get()) box->SetActive(shown);
 }
 
 Engine::Task SpinPopup::CountDown() {
@@ -292,6 +297,7 @@ TWINROLL_COMPONENT(UIController::SpinPopup, "SpinPopup") {
     r.Field("itemTemplate", &SpinPopup::itemTemplate, {.required = true})
         .Field("rollObj", &SpinPopup::rollObj, {.required = true})
         .Field("timeRemain", &SpinPopup::timeRemain)
+        .Field("timeRemainBox", &SpinPopup::timeRemainBox)
         .Field("spinRemain", &SpinPopup::spinRemain)
         .Field("closeButton", &SpinPopup::closeButton)
         .Field("adSpinButton", &SpinPopup::adSpinButton)

@@ -23,6 +23,7 @@
 
 namespace Engine {
 class Button;
+class GameObject;
 class RectTransform;
 class Text;
 }  // namespace Engine
@@ -47,6 +48,7 @@ public:
     Engine::Prefab itemTemplate;
     Engine::Ref<Engine::RectTransform> rollObj;  // the part that turns; holds the segments
     Engine::Ref<Engine::Text> timeRemain;        // the countdown to the next free spin
+    Engine::Ref<Engine::GameObject> timeRemainBox;  // optional: the countdown's backing, shown with it
     Engine::Ref<Engine::Text> spinRemain;        // the free-spin button's label
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<Engine::Button> adSpinButton;
@@ -83,6 +85,7 @@ private:
     void ShowResult(int index);
     void OnWheelStep();
     void SetSpinButtonsInteractable(bool value);
+    void ShowCountdown(bool shown);
     Engine::Task CountDown();
     const Scriptable::LuckySpinData* Table();
 
