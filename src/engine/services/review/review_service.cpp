@@ -4,9 +4,10 @@
 
 namespace Engine {
 namespace {
+// Never destroyed: the service may hold a screen overlay, and the drawing's own statics may be gone at exit.
 std::unique_ptr<ReviewService>& Slot() {
-    static std::unique_ptr<ReviewService> service;
-    return service;
+    static auto* service = new std::unique_ptr<ReviewService>();
+    return *service;
 }
 }  // namespace
 
