@@ -178,6 +178,21 @@ TEST_F(SpinPopupTest, ASkinPrizeThePlayerOwnsIsPaidInCoinsAlsoWhenItBecameTheirs
     EXPECT_FALSE(popups->congratsPopup->gameObject().activeSelf());
 }
 
+TEST_F(SpinPopupTest, AWheelClosedWhileTurningStillOpensItsPrize) {
+    UserDataController::UnlockSkin("7");  // the first prize then pays coins
+    OpenMenu();
+    SpinPopup& wheel = OpenWheel();
+    Tap(*wheel.freeSpinButton);
+    Seconds(1);
+    Tap(*wheel.closeButton);
+    Seconds(SpinPopup::DURATION + 0.1f);
+    EXPECT_FALSE(wheel.gameObject().activeSelf());
+    WaitForWheel();
+    auto& reward = *popups->purchaseSuccessPopupWithDoubleValue;
+    ASSERT_TRUE(reward.gameObject().activeSelf());
+    EXPECT_EQ(reward.value(), SpinPopup::OWNED_SKIN_COINS);
+}
+
 struct EntryCase {
     const char* name;
     int level;
