@@ -392,6 +392,8 @@ void UserDataController::SetRating() {
     SaveData();
 }
 
+bool UserDataController::IsRated() { return Record().rate; }
+
 // --- lucky spin ---
 
 SpinInfo& UserDataController::EnsureSpin() {
@@ -426,6 +428,12 @@ void UserDataController::Spin(bool free) {
     if (free) spin.lastSpinTime = Engine::Clock::Now();
     spin.totalSpinCount = SaturatingAdd<int32_t>(spin.totalSpinCount, 1);
     SaveData();
+}
+
+Engine::TimeSpan UserDataController::GetSpinCooldownRemaining() {
+    const Engine::TimeSpan cooldown = Engine::TimeSpan::FromHours(GamePlay::Config::FREE_SPIN_COOLDOWN_HOURS);
+    const Engine::TimeSpan elapsed = Engine::Clock::Now() - GetLastSpinTime();
+    return Engine::TimeSpan(cooldown.Ticks() - elapsed.Ticks());
 }
 
 // --- daily gift and gift popup ---

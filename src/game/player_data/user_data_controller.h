@@ -89,12 +89,17 @@ public:
     static int32_t GetTutorialStep();
     static void SetFinishStep();
     static void SetRating();
+    // Whether the player has rated the game; the rating prompt is not offered again once they have.
+    static bool IsRated();
 
     // Lucky spin; the spin record is created (and saved) on first use.
     static Engine::DateTime GetLastSpinTime();
     static bool IsSpinAvailable();
     static int64_t GetTotalSpin();
     static void Spin(bool free);
+    // How long until the next free spin: the cooldown less the time since the last free spin (zero or less
+    // once a free spin waits). A clock set back before the last free spin makes it longer, never shorter.
+    static Engine::TimeSpan GetSpinCooldownRemaining();
 
     // Daily gift and gift popup.
     static bool IsDailyRewardAvailable();

@@ -2,6 +2,7 @@
 
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/save_notices.h"
+#include "game/player_data/user_data_controller.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/congrats_popup.h"
 #include "game/ui/not_enough_coin_popup.h"
@@ -9,6 +10,8 @@
 #include "game/ui/skins/skin_popup.h"
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
+#include "game/ui/rating_popup.h"
+#include "game/ui/spin_popup.h"
 #include "game/ui/win_popup.h"
 
 namespace UIController {
@@ -79,6 +82,15 @@ void MenuPopupController::ShowNotEnoughCoinPopup(Action callback) {
               [&](NotEnoughCoinPopup& popup) { popup.Initialized(std::move(callback)); });
 }
 
+void MenuPopupController::ShowSpinPopup() {
+    ShowPopup(spinPopup.Get(), "spinPopup", true, [](SpinPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowRatingPopup() {
+    if (UserDataModel::UserDataController::IsRated()) return;
+    ShowPopup(ratingPopup.Get(), "ratingPopup", true, [](RatingPopup& popup) { popup.Initialized(); });
+}
+
 }  // namespace UIController
 
 TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
@@ -94,4 +106,8 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
         .Field("notEnoughCoinPopup", &MenuPopupController::notEnoughCoinPopup)
         .Method("ShowSkinPopup", &MenuPopupController::ShowSkinPopup)
         .Method("ShowSkinExpired", &MenuPopupController::ShowSkinExpired);
+    r.Field("spinPopup", &MenuPopupController::spinPopup)
+        .Field("ratingPopup", &MenuPopupController::ratingPopup)
+        .Method("ShowSpinPopup", &MenuPopupController::ShowSpinPopup)
+        .Method("ShowRatingPopup", &MenuPopupController::ShowRatingPopup);
 }

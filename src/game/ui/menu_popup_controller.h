@@ -23,6 +23,8 @@ class CongratsPopup;
 class SkinPopup;
 class SkinExpiredPopup;
 class NotEnoughCoinPopup;
+class SpinPopup;
+class RatingPopup;
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
@@ -56,6 +58,13 @@ public:
     void ShowSkinExpired();
     // callback: the purchase that ran short (kept by the popup, see NotEnoughCoinPopup).
     void ShowNotEnoughCoinPopup(Action callback = {});
+    // The lucky wheel and the rating prompt.
+    Engine::Ref<SpinPopup> spinPopup;
+    Engine::Ref<RatingPopup> ratingPopup;
+    // Guarded.
+    void ShowSpinPopup();
+    // Guarded; once the player has rated the game it is not offered again.
+    void ShowRatingPopup();
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.

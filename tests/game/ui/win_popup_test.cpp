@@ -33,6 +33,7 @@ protected:
         ReachLevel(currentLevel);
         UserDataController::UpdateCoin(coins - UserDataController::GetCurrentCoin());
         UserDataController::SetLevelWin(wonLevel, levelCoins);
+        UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the win popup
         OpenMenu(policy);
         return *popups->winPopup;
     }
