@@ -30,6 +30,7 @@ protected:
         UserDataController::UpdateCoin(coins - UserDataController::GetCurrentCoin());
         UserDataController::DemoSkin(skin);
         UserDataController::SetLevelWin(5, 0);
+        UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the win popup
         OpenMenu(policy);
         Seconds(SkinExpiredPopup::DURATION + 0.1f);
         return *popups->skinExpiredPopup;
