@@ -18,6 +18,7 @@
 #include "game/audio/sound_menu_controller.h"
 #include "game/player_data/user_data_controller.h"
 #include "game/services/ad_placement.h"
+#include "game/services/custom_notification.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/lucky_spin_button.h"
 #include "game/ui/menu_popup_controller.h"
@@ -192,6 +193,7 @@ void SpinPopup::OnFreeSpinButtonClick() {
     }
     UserDataController::Spin(true);
     Spin();
+    if (auto* reminders = Notification::CustomNotification::Instance()) reminders->SetLuckySpinReminder();
     SetOnCountDown();
     if (auto* badge = LuckySpinButton::Instance()) badge->CheckTime();
 }

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/scene_manager.h"
+#include "engine/services/notifications/desktop_notifications.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
+#include "game/services/custom_notification.h"
 #include "game/ui/congrats_popup.h"
 #include "game/ui/lucky_spin_button.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
@@ -70,6 +73,32 @@ TEST_F(SpinPopupTest, TheFirstFreeSpinLandsOnTheFirstPrizeWithATickPerSegmentPas
     // The shipped first prize is skin 7: the congratulation popup offers it.
     ASSERT_TRUE(popups->congratsPopup->gameObject().activeSelf());
     EXPECT_EQ(popups->congratsPopup->shownSkin(), "7");
+}
+
+TEST_F(SpinPopupTest, AFreeSpinSetsTheFreeSpinReminderForWhenTheNextOneIsDue) {
+    auto service = std::make_shared<Engine::DesktopNotifications>();
+    Engine::LocalNotifications::Set(service);
+    Engine::GameObject* services = Engine::GameObject::Create("Services");
+    auto* reminders = services->AddComponent<Notification::CustomNotification>();
+    Engine::SceneManager::MarkPersistent(*services);
+    OpenMenu(AdViewerPolicy::Watch);
+    auto spinReminders = [&] {
+        int n = 0;
+        for (const auto& r : reminders->listNotifications()) n += r.group == "ReminderChannel";
+        return n;
+    };
+    SpinPopup& wheel = OpenWheel();
+    EXPECT_EQ(spinReminders(), 0);
+    Tap(*wheel.freeSpinButton);
+    ASSERT_TRUE(wheel.isSpinning());
+    ASSERT_EQ(spinReminders(), 1);
+    for (const auto& r : reminders->listNotifications()) {
+        if (r.group == "ReminderChannel") EXPECT_EQ(r.deliveryTime, DateTime(2026, 12, 25, 17, 0));
+    }
+    WaitForWheel();
+    Engine::Destroy(services);
+    Frames(1);
+    Engine::LocalNotifications::Set(nullptr);
 }
 
 TEST_F(SpinPopupTest, ASecondFreeSpinIsRefusedAMinuteBeforeTheCooldownEndsAndAllowedAMinuteAfter) {
