@@ -6,6 +6,9 @@
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
 #include "game/ui/win_popup.h"
+#include "game/ui/daily_gift_popup.h"
+#include "game/ui/gift_popup.h"
+#include "game/ui/mission_popup.h"
 
 namespace UIController {
 
@@ -53,6 +56,18 @@ void MenuPopupController::ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::P
               [&](PurchaseSuccessPopupWithDoubleValue& popup) { popup.Initialized(type, value, std::move(complete)); });
 }
 
+void MenuPopupController::ShowMissionPopup() {
+    ShowPopup(missionPopup.Get(), "missionPopup", true, [](MissionPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowDailyGiftPopup() {
+    ShowPopup(dailyGiftPopup.Get(), "dailyGiftPopup", true, [](DailyGiftPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowGiftPopup() {
+    ShowPopup(giftPopup.Get(), "giftPopup", true, [](GiftPopup& popup) { popup.Initialized(); });
+}
+
 }  // namespace UIController
 
 TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
@@ -61,5 +76,11 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
     r.Field("winPopup", &MenuPopupController::winPopup)
         .Field("purchaseSuccessPopup", &MenuPopupController::purchaseSuccessPopup)
         .Field("purchaseSuccessPopupWithDoubleValue", &MenuPopupController::purchaseSuccessPopupWithDoubleValue)
-        .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup);
+        .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup)
+        .Field("missionPopup", &MenuPopupController::missionPopup)
+        .Field("dailyGiftPopup", &MenuPopupController::dailyGiftPopup)
+        .Field("giftPopup", &MenuPopupController::giftPopup)
+        .Method("ShowMissionPopup", &MenuPopupController::ShowMissionPopup)
+        .Method("ShowDailyGiftPopup", &MenuPopupController::ShowDailyGiftPopup)
+        .Method("ShowGiftPopup", &MenuPopupController::ShowGiftPopup);
 }

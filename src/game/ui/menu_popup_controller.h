@@ -17,12 +17,20 @@ namespace UIController {
 
 class WinPopup;
 class PurchaseSuccessPopupWithDoubleValue;
+class MissionPopup;
+class DailyGiftPopup;
+class GiftPopup;
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
     Engine::Ref<WinPopup> winPopup;
     Engine::Ref<PurchaseSuccessPopup> purchaseSuccessPopup;
     Engine::Ref<PurchaseSuccessPopupWithDoubleValue> purchaseSuccessPopupWithDoubleValue;
+
+    // The level list, the daily gift and the gift doors.
+    Engine::Ref<MissionPopup> missionPopup;
+    Engine::Ref<DailyGiftPopup> dailyGiftPopup;
+    Engine::Ref<GiftPopup> giftPopup;
 
     // The menu's registry while its scene lives, else null.
     static MenuPopupController* Instance() { return _instance.Get(); }
@@ -31,6 +39,11 @@ public:
     void ShowWinPopup();
     void ShowPurchaseSuccess(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
     void ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
+
+    // Guarded as well.
+    void ShowMissionPopup();
+    void ShowDailyGiftPopup();
+    void ShowGiftPopup();
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.
