@@ -31,6 +31,7 @@ void MissionItem::Init(int level, int lastLevel) {
     }
     if (Engine::GameObject* o = passedObj.Get()) o->SetActive(_state == State::Passed);
     if (Engine::GameObject* o = comingSoonObj.Get()) o->SetActive(_state == State::ComingSoon);
+    if (Engine::GameObject* o = lockedObj.Get()) o->SetActive(_state == State::Locked);
     if (Engine::Text* t = levelText.Get()) {
         t->SetColor(_state == State::Current  ? currentColor
                     : _state == State::Passed ? unlockColor
@@ -74,6 +75,7 @@ TWINROLL_COMPONENT(UIController::MissionItem, "MissionItem") {
     r.Field("levelText", &MissionItem::levelText)
         .Field("passedObj", &MissionItem::passedObj)
         .Field("comingSoonObj", &MissionItem::comingSoonObj)
+        .Field("lockedObj", &MissionItem::lockedObj)
         .Field("toggle", &MissionItem::toggle)
         .Field("currentColor", &MissionItem::currentColor)
         .Field("lockColor", &MissionItem::lockColor)

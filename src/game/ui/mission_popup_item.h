@@ -26,6 +26,8 @@ public:
     Engine::Ref<Engine::Text> levelText;
     Engine::Ref<Engine::GameObject> passedObj;
     Engine::Ref<Engine::GameObject> comingSoonObj;
+    // Optional: the padlock of a level not reached yet.
+    Engine::Ref<Engine::GameObject> lockedObj;
     Engine::Ref<Engine::Toggle> toggle;
     Engine::Color currentColor = Engine::Color::White();
     Engine::Color lockColor = Engine::Color::White();
