@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/async/awaitables.h"
+#include "engine/async/task.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -9,6 +11,7 @@
 #include "game/ui/gift_popup_announce.h"
 #include "game/ui/menu_popup_controller.h"
 #include "game/ui/purchase_success_popup.h"
+#include "game/ui/purchase_success_popup_with_double_value.h"
 #include "game/ui/skeleton_graphic_controller.h"
 
 namespace UIController {
@@ -41,6 +44,19 @@ void GivePrize(PurchaseType type, int64_t value, PurchaseSuccessPopup::Action co
         return;
     }
     PurchaseSuccessPopup::Grant(type, value, nullptr, complete);
+}
+
+bool RewardPopupOpen() {
+    MenuPopupController* popups = MenuPopupController::Instance();
+    auto* reward = popups ? popups->purchaseSuccessPopupWithDoubleValue.Get() : nullptr;
+    return reward && reward->gameObject().activeSelf();
+}
+
+// The confirmation ignores a request while it is still on screen (closing after the coins), so the next
+// prize waits until it has gone.
+Engine::Task GivePrizeWhenFree(PurchaseType type, int64_t value) {
+    co_await Engine::WaitWhile(RewardPopupOpen);
+    GivePrize(type, value, {});
 }
 
 }  // namespace
@@ -143,7 +159,14 @@ void Day7::ClaimReward() {
     if (bundle.hasSkin) GiftAnnounce::OfferSkin(std::to_string(bundle.skin));
     // The confirmation popup takes one reward at a time: the hearts open once the coins are counted in.
     const int64_t lives = bundle.lives;
-    GivePrize(PurchaseType::FreeCoin, bundle.coins, [lives] { GivePrize(PurchaseType::FreeLife, lives, {}); });
+    GivePrize(PurchaseType::FreeCoin, bundle.coins, [lives] {
+        MenuPopupController* popups = MenuPopupController::Instance();
+        if (!popups || !RewardPopupOpen()) {
+            GivePrize(PurchaseType::FreeLife, lives, {});
+            return;
+        }
+        GivePrizeWhenFree(PurchaseType::FreeLife, lives).BindTo(*popups);
+    });
     InitStatus(DailyGiftStatus::Claimed);
 }
 
