@@ -3,6 +3,10 @@
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/save_notices.h"
 #include "game/services/net_work_helper.h"
+#include "game/ui/congrats_popup.h"
+#include "game/ui/not_enough_coin_popup.h"
+#include "game/ui/skin_expired_popup.h"
+#include "game/ui/skins/skin_popup.h"
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
 #include "game/ui/win_popup.h"
@@ -56,6 +60,28 @@ void MenuPopupController::ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::P
               [&](PurchaseSuccessPopupWithDoubleValue& popup) { popup.Initialized(type, value, std::move(complete)); });
 }
 
+void MenuPopupController::ShowCongratsPopup(const std::string& skin) {
+    ShowPopup(congratsPopup.Get(), "congratsPopup", false, [&](CongratsPopup& popup) { popup.Initialized(skin); });
+}
+
+void MenuPopupController::ShowUnlockSkinsPopup(const std::vector<std::string>& skins, Action callback) {
+    ShowPopup(congratsPopup.Get(), "congratsPopup", false,
+              [&](CongratsPopup& popup) { popup.Initialized(skins, 0, std::move(callback)); });
+}
+
+void MenuPopupController::ShowSkinPopup() {
+    ShowPopup(skinPopup.Get(), "skinPopup", true, [](SkinPopup& popup) { popup.Initialized(SkinPopup::PREMIUM); });
+}
+
+void MenuPopupController::ShowSkinExpired() {
+    ShowPopup(skinExpiredPopup.Get(), "skinExpiredPopup", true, [](SkinExpiredPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowNotEnoughCoinPopup(Action callback) {
+    ShowPopup(notEnoughCoinPopup.Get(), "notEnoughCoinPopup", true,
+              [&](NotEnoughCoinPopup& popup) { popup.Initialized(std::move(callback)); });
+}
+
 void MenuPopupController::ShowMissionPopup() {
     ShowPopup(missionPopup.Get(), "missionPopup", true, [](MissionPopup& popup) { popup.Initialized(); });
 }
@@ -76,8 +102,14 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
     r.Field("winPopup", &MenuPopupController::winPopup)
         .Field("purchaseSuccessPopup", &MenuPopupController::purchaseSuccessPopup)
         .Field("purchaseSuccessPopupWithDoubleValue", &MenuPopupController::purchaseSuccessPopupWithDoubleValue)
-        .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup)
-        .Field("missionPopup", &MenuPopupController::missionPopup)
+        .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup);
+    r.Field("congratsPopup", &MenuPopupController::congratsPopup)
+        .Field("skinPopup", &MenuPopupController::skinPopup)
+        .Field("skinExpiredPopup", &MenuPopupController::skinExpiredPopup)
+        .Field("notEnoughCoinPopup", &MenuPopupController::notEnoughCoinPopup)
+        .Method("ShowSkinPopup", &MenuPopupController::ShowSkinPopup)
+        .Method("ShowSkinExpired", &MenuPopupController::ShowSkinExpired);
+    r.Field("missionPopup", &MenuPopupController::missionPopup)
         .Field("dailyGiftPopup", &MenuPopupController::dailyGiftPopup)
         .Field("giftPopup", &MenuPopupController::giftPopup)
         .Method("ShowMissionPopup", &MenuPopupController::ShowMissionPopup)

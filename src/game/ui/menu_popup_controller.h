@@ -9,6 +9,8 @@
 // up by itself (see MenuScene), so its entry sequence and buttons need no change.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "game/ui/popup_controller.h"
 #include "game/ui/purchase_success_popup.h"
@@ -17,6 +19,10 @@ namespace UIController {
 
 class WinPopup;
 class PurchaseSuccessPopupWithDoubleValue;
+class CongratsPopup;
+class SkinPopup;
+class SkinExpiredPopup;
+class NotEnoughCoinPopup;
 class MissionPopup;
 class DailyGiftPopup;
 class GiftPopup;
@@ -39,6 +45,25 @@ public:
     void ShowWinPopup();
     void ShowPurchaseSuccess(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
     void ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
+
+    // Skins: the congratulation popup.
+    Engine::Ref<CongratsPopup> congratsPopup;
+    // Not guarded: a call while the popup is open fills it again and shows it once more on top.
+    // Offers `skin` as a prize that the player takes with a rewarded ad.
+    void ShowCongratsPopup(const std::string& skin);
+    // Announces skins just granted, one per OK, from the first; callback (may be empty) runs as it closes.
+    void ShowUnlockSkinsPopup(const std::vector<std::string>& skins, Action callback = {});
+
+    // Skins: the wardrobe, the end of a trial, and the free coins of a purchase that ran short.
+    Engine::Ref<SkinPopup> skinPopup;
+    Engine::Ref<SkinExpiredPopup> skinExpiredPopup;
+    Engine::Ref<NotEnoughCoinPopup> notEnoughCoinPopup;
+    // Each is guarded: while its popup is open a further request does nothing.
+    // Opens the wardrobe on its first tab.
+    void ShowSkinPopup();
+    void ShowSkinExpired();
+    // callback: the purchase that ran short (kept by the popup, see NotEnoughCoinPopup).
+    void ShowNotEnoughCoinPopup(Action callback = {});
 
     // Guarded as well.
     void ShowMissionPopup();

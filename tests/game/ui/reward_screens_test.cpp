@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/player_data/skin_data.h"
+#include "game/ui/congrats_popup.h"
 #include "game/ui/daily_gift_popup.h"
 #include "game/ui/daily_gift_popup_item.h"
 #include "game/ui/gift_popup.h"
@@ -129,6 +130,11 @@ TEST_F(RewardScreensTest, DaySevenGivesItsCoinsThenItsHeartsAndOffersItsSkin) {
     Tap(*day7.claimButton);
     EXPECT_EQ(UserDataController::GetDailyRewardReceivedDay(), std::vector<int32_t>{7});
     EXPECT_TRUE(UserDataController::IsInUnlockProgress("10"));
+    // The skin is offered in the congratulation popup, the coins' confirmation over it.
+    ASSERT_TRUE(popups->congratsPopup->gameObject().activeSelf());
+    EXPECT_EQ(popups->congratsPopup->skin(), "10");
+    EXPECT_FALSE(popups->congratsPopup->skinList());
+    EXPECT_EQ(popups->TopPopup(), popups->purchaseSuccessPopupWithDoubleValue.Get());
     EXPECT_EQ(popups->purchaseSuccessPopupWithDoubleValue->value(), 3000);
     TakeReward();
     EXPECT_EQ(UserDataController::GetCurrentCoin(), coins + 3000);
@@ -205,6 +211,9 @@ TEST_F(RewardScreensTest, TheThirdWatchedAdOfANormalSkinMakesItThePlayers) {
     }
     EXPECT_TRUE(UserDataController::IsSkinUnlock(skin));
     EXPECT_EQ(UserDataController::GetSelectedSkin(), skin);
+    // The congratulation popup announces it.
+    ASSERT_TRUE(popups->congratsPopup->gameObject().activeSelf());
+    EXPECT_EQ(popups->congratsPopup->skinList(), std::vector<std::string>{skin});
     EXPECT_TRUE(normal->claimedObj->activeSelf());
     EXPECT_FALSE(normal->watchAdButton->gameObject().activeSelf());
 }

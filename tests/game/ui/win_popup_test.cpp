@@ -39,17 +39,17 @@ protected:
 };
 
 TEST_F(WinPopupTest, AFirstWinCreditsTheCoinsPlusTheBonusAndAdvancesTheLevel) {
-    WinPopup& popup = Win(6, 6, 300, 300);
-    EXPECT_EQ(popup.levelText->text, "Level 6");
+    WinPopup& popup = Win(8, 8, 300, 300);  // a level that rescues no skin: nothing opens over the win popup
+    EXPECT_EQ(popup.levelText->text, "Level 8");
     EXPECT_EQ(popup.coinText->text, "800");
     EXPECT_EQ(popup.doubleCoinText->text, "1600");
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 300);  // applied after a moment
 
     Seconds(WinPopup::CREDIT_DELAY);
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 1100);
-    EXPECT_EQ(UserDataController::GetCurrentLevel(), 7);
+    EXPECT_EQ(UserDataController::GetCurrentLevel(), 9);
     EXPECT_FALSE(UserDataController::IsLastLevelWin());  // the next menu visit does not show it again
-    EXPECT_EQ(popup.nextLevelText->text, "LEVEL 7");
+    EXPECT_EQ(popup.nextLevelText->text, "LEVEL 9");
 
     Seconds(1.0f);
     Tap(*popup.x2CoinButton);
