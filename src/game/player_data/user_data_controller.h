@@ -102,11 +102,16 @@ public:
     static Engine::TimeSpan GetSpinCooldownRemaining();
 
     // Daily gift and gift popup.
+    static constexpr int32_t DAILY_GIFT_DAYS = 7;  // the programme's length; it does not repeat
+    // A day has come since the last claim (days since the start >= days claimed), and not all seven
+    // days are claimed yet.
     static bool IsDailyRewardAvailable();
-    // The calendar's current day: days since its start rounded up, day 1 from the first moment.
+    // The calendar's current day: days since its start rounded up, day 1 from the first moment (and while
+    // the clock reads earlier than the start).
     static int32_t GetDailyReward();
     static std::vector<int32_t>& GetDailyRewardReceivedDay();
-    static void ClaimReward(int32_t day);
+    // Records the day as claimed and saves; a day already claimed is not recorded again (returns false).
+    static bool ClaimReward(int32_t day);
     static void SetGiftList(std::vector<int32_t> data);
     static std::vector<int32_t>& GetGiftList();
 

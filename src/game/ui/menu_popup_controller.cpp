@@ -13,6 +13,9 @@
 #include "game/ui/rating_popup.h"
 #include "game/ui/spin_popup.h"
 #include "game/ui/win_popup.h"
+#include "game/ui/daily_gift_popup.h"
+#include "game/ui/gift_popup.h"
+#include "game/ui/mission_popup.h"
 
 namespace UIController {
 
@@ -91,6 +94,18 @@ void MenuPopupController::ShowRatingPopup() {
     ShowPopup(ratingPopup.Get(), "ratingPopup", true, [](RatingPopup& popup) { popup.Initialized(); });
 }
 
+void MenuPopupController::ShowMissionPopup() {
+    ShowPopup(missionPopup.Get(), "missionPopup", true, [](MissionPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowDailyGiftPopup() {
+    ShowPopup(dailyGiftPopup.Get(), "dailyGiftPopup", true, [](DailyGiftPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowGiftPopup() {
+    ShowPopup(giftPopup.Get(), "giftPopup", true, [](GiftPopup& popup) { popup.Initialized(); });
+}
+
 }  // namespace UIController
 
 TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
@@ -110,4 +125,10 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
         .Field("ratingPopup", &MenuPopupController::ratingPopup)
         .Method("ShowSpinPopup", &MenuPopupController::ShowSpinPopup)
         .Method("ShowRatingPopup", &MenuPopupController::ShowRatingPopup);
+    r.Field("missionPopup", &MenuPopupController::missionPopup)
+        .Field("dailyGiftPopup", &MenuPopupController::dailyGiftPopup)
+        .Field("giftPopup", &MenuPopupController::giftPopup)
+        .Method("ShowMissionPopup", &MenuPopupController::ShowMissionPopup)
+        .Method("ShowDailyGiftPopup", &MenuPopupController::ShowDailyGiftPopup)
+        .Method("ShowGiftPopup", &MenuPopupController::ShowGiftPopup);
 }

@@ -25,12 +25,20 @@ class SkinExpiredPopup;
 class NotEnoughCoinPopup;
 class SpinPopup;
 class RatingPopup;
+class MissionPopup;
+class DailyGiftPopup;
+class GiftPopup;
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
     Engine::Ref<WinPopup> winPopup;
     Engine::Ref<PurchaseSuccessPopup> purchaseSuccessPopup;
     Engine::Ref<PurchaseSuccessPopupWithDoubleValue> purchaseSuccessPopupWithDoubleValue;
+
+    // The level list, the daily gift and the gift doors.
+    Engine::Ref<MissionPopup> missionPopup;
+    Engine::Ref<DailyGiftPopup> dailyGiftPopup;
+    Engine::Ref<GiftPopup> giftPopup;
 
     // The menu's registry while its scene lives, else null.
     static MenuPopupController* Instance() { return _instance.Get(); }
@@ -65,6 +73,11 @@ public:
     void ShowSpinPopup();
     // Guarded; once the player has rated the game it is not offered again.
     void ShowRatingPopup();
+
+    // Guarded as well.
+    void ShowMissionPopup();
+    void ShowDailyGiftPopup();
+    void ShowGiftPopup();
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.

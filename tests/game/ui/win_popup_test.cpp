@@ -128,8 +128,9 @@ public:
 };
 
 TEST_F(WinPopupTest, FireworksBurstWhileItIsOpenAndOnlyTheFirstFiveAreHeard) {
-    ReachLevel(4);
-    UserDataController::SetLevelWin(4, 10);
+    // Level 2 calls for no follow-up popup over the win popup (level 4 opens the gift doors on top).
+    ReachLevel(2);
+    UserDataController::SetLevelWin(2, 10);
     OpenMenu(AdViewerPolicy::Watch, false);
     CountingAudio::plays = 0;
     int made = 0;
