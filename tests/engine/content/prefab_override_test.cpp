@@ -67,15 +67,17 @@ TEST_F(PrefabOverrideTest, AnInstancesReferencesReplaceItsPrefabs) {
         {"no partner", R"("partner": "a")", R"("partner": null)", {}, "-"},
         {"another partner", R"("partner": "missing")", R"("partner": "b")", {}, "B"},
     };
+    int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        _dir.Write("prefabs/lookout.json", std::string(R"({"name": "Lookout", "components": [{"type": "Lookout", )") +
+        const std::string prefab = "lookout_" + std::to_string(++made);  // prefabs are read once per run
+        _dir.Write("prefabs/" + prefab + ".json", std::string(R"({"name": "Lookout", "components": [{"type": "Lookout", )") +
                                                c.prefabFields + "}]}");
         std::string objects;
         for (const char* id : {"a", "b", "c", "d", "e"}) {
             objects += std::string(R"({"id": ")") + id + R"(", "name": ")" + char(std::toupper(id[0])) + "\"},";
         }
-        _dir.Write("scenes/room.json", R"({"objects": [)" + objects + R"({"prefab": "lookout", "overrides": {"Lookout": {)" +
+        _dir.Write("scenes/room.json", R"({"objects": [)" + objects + R"({"prefab": ")" + prefab + R"(", "overrides": {"Lookout": {)" +
                                            c.overrideFields + "}}}]}");
         ASSERT_TRUE(SceneManager::LoadSceneNow("room")) << SceneManager::LastError();
         GameObject* lookout = SceneManager::ActiveScene().Find("Lookout");
@@ -88,8 +90,8 @@ TEST_F(PrefabOverrideTest, AnInstancesReferencesReplaceItsPrefabs) {
 
 // An instance that gives no value keeps the prefab's, resolved against the level's objects.
 TEST_F(PrefabOverrideTest, AnInstanceWithoutAValueKeepsThePrefabs) {
-    _dir.Write("prefabs/lookout.json", R"({"name": "Lookout", "components": [{"type": "Lookout", "watched": ["a", "b"], "partner": "b"}]})");
-    _dir.Write("scenes/room.json", R"({"objects": [{"id": "a", "name": "A"}, {"id": "b", "name": "B"}, {"prefab": "lookout"}]})");
+    _dir.Write("prefabs/lookout_kept.json", R"({"name": "Lookout", "components": [{"type": "Lookout", "watched": ["a", "b"], "partner": "b"}]})");
+    _dir.Write("scenes/room.json", R"({"objects": [{"id": "a", "name": "A"}, {"id": "b", "name": "B"}, {"prefab": "lookout_kept"}]})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("room")) << SceneManager::LastError();
     auto* l = SceneManager::ActiveScene().Find("Lookout")->GetComponent<Lookout>();
     EXPECT_EQ(Names(l->watched), (std::vector<std::string>{"A", "B"}));
