@@ -224,12 +224,6 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
                                 {"3 frames late", 3, 3},
                                 {"early, late, early...", -3, 3},
                                 {"late, early, late...", 3, -3}};
-    // Levels still too tight for a shift, to be given more room: they must keep losing until they are
-    // reworked (then they come off this list), so the list never hides a level that was fixed or broke anew.
-    const std::set<std::pair<int, std::string>> tooTight = {
-        {5, "late, early, late..."}, {6, "early, late, early..."},
-        {8, "early, late, early..."},
-        {8, "late, early, late..."}};
     TestSupport::TempDir dir;
     for (const Variant& v : variants) {
         std::vector<int> shifts;
@@ -237,11 +231,7 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
         StartAfresh();
         const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
         const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
-        if (tooTight.contains({level, v.name})) {
-            EXPECT_FALSE(won) << SceneName(level) << " now wins with its presses " << v.name << ": take it off the list";
-        } else {
-            EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
-        }
+        EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
     }
 }
 
