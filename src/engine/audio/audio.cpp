@@ -37,7 +37,7 @@ void SwitchTo(std::unique_ptr<AudioBackend> next) {
             if (src->isPaused()) s.backend->SetPaused(*src, true);
         }
     }
-    spdlog::info("audio: using the {} backend", s.backend->Name());
+    spdlog::debug("audio: using the {} backend", s.backend->Name());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
             return nullptr;
         }
         DeviceOpen() = true;
-        spdlog::info("audio: device opened ({})", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+        spdlog::debug("audio: device opened ({})", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
     Mix_HaltChannel(-1);

@@ -169,7 +169,7 @@ void OpenController(int deviceIndex) {
     int index = LowestFree(p.pads, [](const Pad& pad) { return pad.index; });
     p.pads[instance] = Pad{.controller = controller, .index = index};
     const char* name = SDL_GameControllerName(controller);
-    spdlog::info("Gamepad {} connected: {}", index, name ? name : "unnamed");
+    spdlog::debug("Gamepad {} connected: {}", index, name ? name : "unnamed");
 }
 
 void CloseController(SDL_JoystickID instance) {
@@ -177,7 +177,7 @@ void CloseController(SDL_JoystickID instance) {
     auto it = p.pads.find(instance);
     if (it == p.pads.end()) return;
     Input::Post({.type = InputEventType::GamepadRemoved, .id = it->second.index});
-    spdlog::info("Gamepad {} disconnected", it->second.index);
+    spdlog::debug("Gamepad {} disconnected", it->second.index);
     if (it->second.controller) SDL_GameControllerClose(it->second.controller);
     p.pads.erase(it);
 }
@@ -195,6 +195,7 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
             Input::windowResized().Invoke(w.data1, w.data2);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
             // Keys released while another window has focus never reach us; let go of everything now
             // rather than leave a ball rolling on a key nobody holds.
             Input::Post({.type = InputEventType::FocusLost});
