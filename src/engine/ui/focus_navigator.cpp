@@ -96,8 +96,8 @@ Selectable* Neighbour(Selectable& from, Move move, const std::vector<Selectable*
         if (s == &from) continue;
         const Vec2 d = s->gameObject().GetComponent<RectTransform>()->ScreenCenter() - origin;
         const float along = d.x * way.x + d.y * way.y;
-        if (along <= 1 || across > 2 * along) continue;  // behind, or more aside than ahead
         const float across = std::abs(d.x * way.y - d.y * way.x);
+        if (along <= 1 || across > 2 * along) continue;  // behind, or more aside than ahead
         const float score = along + 2 * across;
         if (score < bestScore) {
             bestScore = score;
