@@ -22,6 +22,7 @@
 #include "engine/services/ads/ads_sdk.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/focus_navigator.h"
+#include "game/audio/sound_manager.h"
 #include "game/level_play/game_play_controller.h"
 #include "game/level_play/level_overlay.h"
 #include "engine/render/graphics.h"
@@ -207,6 +208,14 @@ int RunGame(const AppOptions& options) {
     Engine::Ads::ConfigureDesktop(*Engine::ParseAdViewerPolicy(options.ads), options.offline);
     // A full-screen ad has the screen: taps on it (its close button) must not press the game's buttons below.
     Engine::EventSystem::HoldWhile([] { return Engine::Ads::Current().IsShowingAd(); });
+    // F11 toggles full screen at the desktop's resolution.
+    if (!options.headless) {
+        Engine::Application::AddPhaseHandler(Engine::FramePhase::Input, [] {
+            if (Engine::Input::GetKeyDown(Engine::Key::F11)) {
+                if (Engine::Window* window = Engine::Graphics::MainWindow()) window->ToggleFullscreen();
+            }
+        });
+    }
     // Menus and popups by keyboard and gamepad; in a level the same keys play it until a popup opens.
     Engine::FocusNavigator::Install();
     Engine::FocusNavigator::SetActiveWhen([] {
@@ -214,6 +223,7 @@ int RunGame(const AppOptions& options) {
     });
     // Headless runs keep the silent backend, which still times every clip.
     if (!options.headless) Engine::Audio::UseMixerBackend();
+    Sound::SoundManager::ApplyStoredVolumes();
     Engine::SceneLoader::Install();
     if (options.headless) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });

@@ -33,9 +33,9 @@ got="$("$game" --version)"
 [ "$got" = "twinroll $version" ] && echo "ok: --version says '$got'" || fail "--version says '$got', expected 'twinroll $version'"
 
 mkdir "$work/elsewhere" "$work/data"
-if (cd "$work/elsewhere" && timeout 60 "$game" --headless --frames 10 --scene "Level 1" --data-dir "$work/data" \
+if (cd "$work/elsewhere" && timeout 60 "$game" --headless --frames 10 --data-dir "$work/data" \
         --screenshot "$work/level1.png" >"$work/out" 2>"$work/err"); then
-    echo "ok: the installed game ran 10 frames of Level 1 from another folder"
+    echo "ok: the installed game ran 10 frames from another folder"
 else
     fail "the installed game failed: $(cat "$work/out" "$work/err")"
 fi

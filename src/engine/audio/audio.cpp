@@ -84,6 +84,38 @@ void Audio::Update(float seconds) {
     s.backend->Update();
 }
 
+namespace {
+struct GroupLevels {
+    float volume[2] = {1, 1};
+    bool ducked[2] = {false, false};
+};
+GroupLevels& Levels() {
+    static GroupLevels levels;
+    return levels;
+}
+void ApplyGroup(AudioGroup group) {
+    std::vector<AudioSource*> sources = S().sources;
+    for (AudioSource* src : sources) {
+        if (src->group() == group && src->isPlaying()) Audio::Backend().ApplyVolume(*src);
+    }
+}
+}  // namespace
+
+void Audio::SetGroupVolume(AudioGroup group, float volume) {
+    Levels().volume[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+    ApplyGroup(group);
+}
+
+void Audio::SetGroupDucked(AudioGroup group, bool ducked) {
+    Levels().ducked[static_cast<int>(group)] = ducked;
+    ApplyGroup(group);
+}
+
+float Audio::GroupVolume(AudioGroup group) {
+    const int i = static_cast<int>(group);
+    return Levels().volume[i] * (Levels().ducked[i] ? DUCKED_VOLUME : 1.0f);
+}
+
 size_t Audio::SourceCount() { return S().sources.size(); }
 
 size_t Audio::PlayingCount() {

@@ -82,7 +82,7 @@ int MixerAudioBackend::AcquireChannel() {
 }
 
 void MixerAudioBackend::ApplyVolume(int channel, const AudioSource& source) {
-    const int volume = source.mute() ? 0 : static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME));
+    const int volume = source.mute() ? 0 : static_cast<int>(std::lround(source.EffectiveVolume() * MIX_MAX_VOLUME));
     Mix_Volume(channel, volume);
 }
 

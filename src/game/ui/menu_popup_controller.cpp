@@ -5,6 +5,7 @@
 #include "game/services/net_work_helper.h"
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
+#include "game/ui/settings_popup.h"
 #include "game/ui/win_popup.h"
 
 namespace UIController {
@@ -39,6 +40,10 @@ void MenuPopupController::OnDestroy() {
     GamePlay::LoadSceneController::SetMoreLevelsNotice({});
 }
 
+void MenuPopupController::ShowSettingsPopup() {
+    ShowPopup(settingsPopup.Get(), "settingsPopup", true, [](Popup::SettingsPopup& popup) { popup.Init(); });
+}
+
 void MenuPopupController::ShowWinPopup() {
     ShowPopup(winPopup.Get(), "winPopup", true, [](WinPopup& popup) { popup.Initialized(); });
 }
@@ -62,4 +67,6 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
         .Field("purchaseSuccessPopup", &MenuPopupController::purchaseSuccessPopup)
         .Field("purchaseSuccessPopupWithDoubleValue", &MenuPopupController::purchaseSuccessPopupWithDoubleValue)
         .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup);
+    r.Field("settingsPopup", &MenuPopupController::settingsPopup)
+        .Method("ShowSettingsPopup", &MenuPopupController::ShowSettingsPopup);
 }

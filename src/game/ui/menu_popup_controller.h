@@ -17,6 +17,9 @@ namespace UIController {
 
 class WinPopup;
 class PurchaseSuccessPopupWithDoubleValue;
+namespace Popup {
+class SettingsPopup;
+}
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
@@ -31,6 +34,10 @@ public:
     void ShowWinPopup();
     void ShowPurchaseSuccess(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
     void ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::PurchaseType type, int64_t value, Action complete = {});
+
+    // The sound and music volumes, from the menu's settings button.
+    Engine::Ref<Popup::SettingsPopup> settingsPopup;
+    void ShowSettingsPopup();
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.

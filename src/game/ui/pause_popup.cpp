@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/audio/audio.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -111,9 +112,19 @@ void PausePopup::OnMusicChange(bool isOn) {
     PlayClick();
 }
 
-void PausePopup::OnStart() { Vantor::PopUpController::PopupBodyAnimation::Open(container.Get(), PlayPopupSound); }
+void PausePopup::OnStart() {
+    // The music goes on, quieter, under the pause, as a phone's game does on a call.
+    Engine::Audio::SetGroupDucked(Engine::AudioGroup::Music, true);
+    Vantor::PopUpController::PopupBodyAnimation::Open(container.Get(), PlayPopupSound);
+}
+
+void PausePopup::OnDisable() {
+    Engine::Audio::SetGroupDucked(Engine::AudioGroup::Music, false);
+    BasePopup::OnDisable();
+}
 
 void PausePopup::OnClose() {
+    Engine::Audio::SetGroupDucked(Engine::AudioGroup::Music, false);
     Vantor::PopUpController::PopupBodyAnimation::Close(container.Get(), PlayPopupSound);
     TogglePause();
 }

@@ -30,7 +30,9 @@ public:
     void RegisterEvent();
     void OnSoundChange(bool isOn);
     void OnMusicChange(bool isOn);
+    // Ducks the music while open.
     void OnStart();
+    void OnDisable() override;
     // Body animation, then the level resumes.
     void OnClose();
     void Resume();
