@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/core/paths.h"
 #include "engine/input/input.h"
 
 namespace Engine {
@@ -205,6 +207,23 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     }
 }
 
+// SDL's community mapping database (gamecontrollerdb.txt) when the install or the player keeps one; SDL
+// itself already reads the file SDL_GAMECONTROLLERCONFIG_FILE names.
+void LoadControllerMappings() {
+    for (const auto& dir : {Paths::ContentRoot(), Paths::DataDirLocation()}) {
+        if (dir.empty()) continue;
+        const auto file = dir / "gamecontrollerdb.txt";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (added < 0) {
+            spdlog::warn("Input: the controller mappings in {} could not be read: {}", file.string(), SDL_GetError());
+        } else {
+            spdlog::debug("Input: {} controller mappings from {}", added, file.string());
+        }
+    }
+}
+
 }  // namespace
 
 bool EventPump::Open() {
@@ -215,6 +234,7 @@ bool EventPump::Open() {
         return false;
     }
     p.open = true;
+    LoadControllerMappings();
     return true;
 }
 
