@@ -80,6 +80,7 @@ bool IsInvisibleDriver(const std::string& driver) { return driver == "offscreen"
 
 std::string NoDisplayProblem() {
     const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && !*forced) forced = nullptr;
     if (forced && IsInvisibleDriver(forced))
         return std::string("SDL_VIDEODRIVER=") + forced + " shows no window";
     const char* x11 = std::getenv("DISPLAY");
@@ -155,12 +156,12 @@ bool CheckNamedContent() {
     return true;
 }
 
-// The log goes to stderr at the level asked for, and to twinroll.log in the data dir with the routine
-// lines too, rotated so a few hundred KB are kept. Its first line says which game wrote it.
+// The log goes to stdout at the level asked for (as it always has; stderr keeps to one-line failures), and
+// to twinroll.log in the data dir with the routine lines too, rotated so a few hundred KB are kept. Its first line says which game wrote it.
 void StartLog(const AppOptions& options) {
     constexpr size_t LOG_FILE_BYTES = 256 * 1024;
     constexpr size_t KEPT_LOG_FILES = 1;  // twinroll.log and twinroll.1.log
-    auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    auto console = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
     console->set_level(spdlog::level::from_str(options.logLevel));
     std::vector<spdlog::sink_ptr> sinks{console};
     try {
@@ -175,7 +176,7 @@ void StartLog(const AppOptions& options) {
     logger->set_level(spdlog::level::debug);
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(logger);
-    // The version line goes to the file only; stderr keeps to what the player asked for.
+    // The version line goes to the file only; the console keeps to what the player asked for.
     console->set_level(spdlog::level::off);
     spdlog::info("twinroll {} (content {}, data dir {})", TWINROLL_VERSION, Engine::Paths::ContentRoot().string(),
                  Engine::Paths::DataDir().string());

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/content/scene_loader.h"
 #include "engine/input/event_pump.h"
 #include "engine/scene/scene.h"
@@ -69,12 +70,19 @@ TEST_P(WindowFocusTest, ThePlayingLevelPausesWithItsPopupAndLetsGoOfTheKeys) {
     EXPECT_EQ(level->levelState(), GamePlay::LevelState::Paused);
     EXPECT_TRUE(popup->gameObject().activeInHierarchy());
     EXPECT_FALSE(Engine::Input::GetKey(Engine::Key::Right));
+    // The music goes on, ducked, under the pause.
+    EXPECT_FLOAT_EQ(Engine::Audio::GroupVolume(Engine::AudioGroup::Music), Engine::Audio::DUCKED_VOLUME);
 
     // A second loss of focus while paused leaves the one popup open.
     GetParam().loseFocus();
     Frames(3);
     EXPECT_EQ(level->levelState(), GamePlay::LevelState::Paused);
     EXPECT_TRUE(popup->gameObject().activeInHierarchy());
+
+    popup->Resume();
+    Frames(UITest::FramesFor(1.0f));
+    EXPECT_EQ(level->levelState(), GamePlay::LevelState::Playing);
+    EXPECT_FLOAT_EQ(Engine::Audio::GroupVolume(Engine::AudioGroup::Music), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowFocusTest,
