@@ -60,7 +60,7 @@ bool Audio::UseMixerBackend() {
     EnsureFrameHandler();
     auto mixer = MixerAudioBackend::Open();
     if (!mixer) {
-        spdlog::info("audio: no audio device could be opened; sounds are silent (null backend)");
+        spdlog::debug("audio: sounds are silent (null backend)");
         SwitchTo(std::make_unique<NullAudioBackend>());
         return false;
     }
