@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The menu played with keys only: START has the focus when the menu opens, the arrows move it (Left to
 # TRY IT, Right back), Return presses START and Level 1 loads; in the level the arrows roll the ball and
-# Escape opens the pause popup, where the arrows move the focus and Return on the continue button resumes.
+# Escape opens the pause popup, where the arrows reach VOLUME and Return opens the volumes over it; Escape
+# closes them and leaves the pause popup, and Return on its continue button resumes.
 #   tests/app/keyboard_menu_test.sh path/to/twinroll
 set -u
 game="$1"
@@ -22,6 +23,19 @@ hold Right for 0.5s
 tap Escape
 wait until "PausePopup" active within 2s
 wait 1s
+tap Up
+wait 2 frames
+tap Right
+wait 2 frames
+tap Return
+wait until "SettingsPopup" active within 2s
+wait 1s
+tap Left
+wait 2 frames
+tap Escape
+wait until "SettingsPopup" inactive within 2s
+wait until "PausePopup" active within 0.1s
+wait 1s
 tap Return
 wait until "PausePopup" inactive within 3s
 SCRIPT
@@ -32,4 +46,4 @@ if [ "$code" -ne 0 ]; then
     echo "FAIL: the keys-only run ended with code $code"
     exit 1
 fi
-echo "ok: the menu, Level 1 and its pause popup were played with keys only"
+echo "ok: the menu, Level 1, its pause popup and the volumes were played with keys only"

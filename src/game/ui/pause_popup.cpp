@@ -18,6 +18,8 @@
 #include "game/services/analytics_log_event.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/popup_body_animation.h"
+#include "game/ui/popup_controller.h"
+#include "game/ui/settings_popup.h"
 
 namespace UIController::Popup {
 
@@ -100,6 +102,16 @@ void PausePopup::RegisterEvent() {
     wire(restartButton.Get(), &PausePopup::ReStartLevel);
     wire(skipButton.Get(), &PausePopup::SkipLevel);
     wire(homeButton.Get(), &PausePopup::Home);
+    wire(settingsButton.Get(), &PausePopup::ShowSettings);
+}
+
+void PausePopup::ShowSettings() {
+    SettingsPopup* settings = settingsPopup.Get();
+    Vantor::PopUpController::PopupController* layer = popupController();
+    if (!settings || !layer || settings->gameObject().activeSelf()) return;
+    settings->gameObject().SetActive(true);
+    settings->Init();
+    settings->Show(*layer);
 }
 
 void PausePopup::OnSoundChange(bool isOn) {
@@ -206,6 +218,8 @@ TWINROLL_COMPONENT(UIController::Popup::PausePopup, "PausePopup") {
         .Field("restartButton", &PausePopup::restartButton)
         .Field("skipButton", &PausePopup::skipButton)
         .Field("continueButton", &PausePopup::continueButton)
+        .Field("settingsButton", &PausePopup::settingsButton)
+        .Field("settingsPopup", &PausePopup::settingsPopup)
         .Method("Resume", &PausePopup::Resume)
         .Method("ReStartLevel", &PausePopup::ReStartLevel)
         .Method("Home", &PausePopup::Home)
