@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/raw_shape.h"
 #include "engine/ui/rect_transform.h"
@@ -197,13 +198,16 @@ void FocusNavigator::Update() {
         if (n.focused) SetFocus(nullptr);
         return;
     }
+    // Laid out now: this runs with the input, possibly before the frame's own layout pass.
+    Canvas::ForceUpdateCanvases();
     const std::vector<Selectable*> controls = ReachableControls();
     Selectable* focused = Focused();
     if (!focused || !Reachable(*focused)) {
-        focused = MainControl(controls);
-        SetFocus(focused);
+        // A key pressed in the frame a popup appears (a jump as the level is lost) was meant for what was
+        // there before: the new focus acts from the next press on.
+        SetFocus(MainControl(controls));
+        return;
     }
-    if (!focused) return;
     const Move move = PressedMove();
     if (auto* slider = dynamic_cast<Slider*>(focused); slider && (move == Move::Left || move == Move::Right)) {
         const float step = SLIDER_STEP * (move == Move::Left ? -1.0f : 1.0f);
