@@ -3,6 +3,7 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/on_screen_stick.h"
 #include "game/characters/character_controller.h"
 #include "game/level_play/game_play_controller.h"
@@ -40,7 +41,15 @@ void Mirror(CustomButton* copy, CustomButton* real) {
 
 }  // namespace
 
+void TutorialLevel1::Awake() {
+    if (GamePlayController::Instance()) SetUp();
+}
+
 void TutorialLevel1::Start() {
+    if (!_run) SetUp();
+}
+
+void TutorialLevel1::SetUp() {
     _run = std::make_shared<LessonRun>(Lesson::Level1);
     GamePlayController* level = GamePlayController::Instance();
     if (!_run->shown() || !level) {
@@ -71,6 +80,14 @@ void TutorialLevel1::Start() {
     Mirror(fakeRight.Get(), right);
     Mirror(fakeJump.Get(), jump);
     Mirror(fakeChange.Get(), change);
+    // The copies wear the controlled ball's colour, as the real controls do.
+    for (auto* copy : {fakeLeft.Get(), fakeRight.Get(), fakeJump.Get()}) {
+        if (auto* image = copy ? copy->gameObject().GetComponent<Engine::Image>() : nullptr) {
+            if (Engine::Image* tinted = level->controlObject.empty() ? nullptr : level->controlObject.front().Get())
+                image->color = tinted->color;
+            level->controlObject.push_back(image->SelfRef<Engine::Image>());
+        }
+    }
     // This stick only teaches: it does not move the camera.
     if (Engine::OnScreenStick* stick = fakeMoveCam.Get()) {
         stick->onPress.AddListener(call(&TutorialLevel1::OnMoveCamera));

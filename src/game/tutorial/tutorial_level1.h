@@ -39,6 +39,9 @@ public:
     Engine::Ref<Engine::GameObject> blackScene;
     Engine::Ref<Engine::GameObject> handStep5;
 
+    // Set up as soon as the level controller is there (on waking, so the copies take the first frame's
+    // taps), else on the first frame.
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -59,6 +62,7 @@ public:
     std::string TypeName() const override { return "TutorialLevel1"; }
 
 private:
+    void SetUp();
     void ShowOnly(Engine::GameObject* step);
     void SetBlack(bool on);
     void ShowRealControls(bool show);

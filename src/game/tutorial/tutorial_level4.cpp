@@ -10,7 +10,15 @@ namespace Tutorial {
 using GamePlay::GamePlayController;
 using GamePlay::LevelKeyboard;
 
+void TutorialLevel4::Awake() {
+    if (GamePlayController::Instance()) SetUp();
+}
+
 void TutorialLevel4::Start() {
+    if (!_run) SetUp();
+}
+
+void TutorialLevel4::SetUp() {
     _run = std::make_shared<LessonRun>(Lesson::Level4);
     if (Engine::GameObject* root = tutorial.Get()) root->SetActive(true);
     GamePlayController* level = GamePlayController::Instance();

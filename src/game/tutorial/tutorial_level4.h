@@ -22,6 +22,9 @@ public:
     Engine::Ref<Engine::GameObject> blackScene;   // the shade
     Engine::Ref<Engine::OnScreenStick> fakeMoveCam;
 
+    // Set up as soon as the level controller is there (on waking, so the copies take the first frame's
+    // taps), else on the first frame.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnMoveCamera();
@@ -31,6 +34,7 @@ public:
     std::string TypeName() const override { return "TutorialLevel4"; }
 
 private:
+    void SetUp();
     std::shared_ptr<LessonRun> _run;
     Engine::Ref<Engine::GameObject> _realStick;
     bool _pressed = false;

@@ -12,7 +12,15 @@ using GamePlay::GamePlayController;
 using GamePlay::LevelKeyboard;
 using UIController::CustomButton;
 
+void TutorialLevel7::Awake() {
+    if (GamePlayController::Instance()) SetUp();
+}
+
 void TutorialLevel7::Start() {
+    if (!_run) SetUp();
+}
+
+void TutorialLevel7::SetUp() {
     _run = std::make_shared<LessonRun>(Lesson::Level7);
     if (!_run->shown()) {
         gameObject().SetActive(false);

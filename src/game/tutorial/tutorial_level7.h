@@ -29,6 +29,9 @@ public:
     Engine::Ref<UIController::CustomButton> switchCharacter;  // the real switch button; the level's when unset
     Engine::Ref<Engine::GameObject> step;                      // the shade, hint and copy
 
+    // Set up as soon as the level controller is there (on waking, so the copies take the first frame's
+    // taps), else on the first frame.
+    void Awake() override;
     void Start() override;
     void Update() override;
     // Shows the hint (level content may call it at the moment it wants the switch).
@@ -38,6 +41,7 @@ public:
     std::string TypeName() const override { return "TutorialLevel7"; }
 
 private:
+    void SetUp();
     void Finish();
     Engine::Task ShowLater();
 

@@ -5,7 +5,7 @@
 
 namespace Tutorial {
 
-void TutorialMenu::Start() {
+void TutorialMenu::Awake() {
     _run = std::make_shared<LessonRun>(Lesson::Menu);
     Engine::Button* start = startButton.Get();
     if (!_run->shown() || !start) {
@@ -13,8 +13,7 @@ void TutorialMenu::Start() {
         return;
     }
     start->gameObject().SetActive(false);
-    // The run is shared with the listener: the real button outlives nothing here, but a second press
-    // before the level loads must not count the lesson twice.
+    // The run counts once however often the button is pressed before the level loads.
     std::weak_ptr<LessonRun> run = _run;
     start->onClick.AddListener([run] {
         if (auto r = run.lock()) r->Finish();

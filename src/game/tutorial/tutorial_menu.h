@@ -22,7 +22,8 @@ public:
     Engine::Ref<Engine::Button> startButton;      // the menu's real start button
     Engine::Ref<Engine::Button> fakeButton;       // its copy above the shade
 
-    void Start() override;
+    // On waking, so the copy is in place before the menu's first frame takes any tap.
+    void Awake() override;
     const LessonRun* run() const { return _run.get(); }
     std::string TypeName() const override { return "TutorialMenu"; }
 
