@@ -7,6 +7,7 @@
 
 #include "content/content_run_fixture.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/on_screen_stick.h"
 #include "game/characters/character_controller.h"
 #include "game/level_play/game_play_controller.h"
 #include "game/player_data/user_data_controller.h"
@@ -169,6 +170,40 @@ TEST_F(TutorialStepsTest, TheCopiesOfTheArrowsRollTheBallTheirWay) {
     EXPECT_GT(ballXAfter("hold \"RightButton\" for 0.5s\n"), still + 0.3f);
     EXPECT_LT(ballXAfter("hold \"LeftButton\" for 0.5s\n"), still - 0.3f);
     EXPECT_EQ(UserDataController::GetTutorialStep(), 1);
+}
+
+TEST_F(TutorialStepsTest, LettingGoOfTheLookStickCopyEndsTheLookAroundLessonAndCountsIt) {
+    SetStep(2);
+    EXPECT_EQ(Play("wait for scene \"Level 4\"\n"
+                   "wait 2 frames\n"
+                   "expect \"LookHint\" active\n"
+                   "press \"LookStick\"\n"
+                   "wait 0.3s\n"
+                   "expect record tutorialStep == 2\n"
+                   "release \"LookStick\"\n"
+                   "wait 1 frame\n"
+                   "expect \"LookHint\" inactive\n"
+                   "expect record tutorialStep == 3\n",
+                   "Level 4"),
+              "");
+    // The level's own stick is back for the rest of the run.
+    EXPECT_TRUE(GamePlay::GamePlayController::Instance()->cameraStick->gameObject().activeSelf());
+}
+
+TEST_F(TutorialStepsTest, TheSwitchKeyEndsTheSwitchLessonAsTheCopyWould) {
+    SetStep(3);
+    EXPECT_EQ(Play("wait for scene \"Level 7\"\n"
+                   "wait until \"SwitchHint\" active within 2s\n"
+                   "expect \"SwitchButton\" active\n"  // the copy; the real one is hidden under the shade
+                   "tap switch\n"
+                   "wait 1 frame\n"
+                   "expect \"SwitchHint\" inactive\n"
+                   "expect record tutorialStep == 4\n",
+                   "Level 7"),
+              "");
+    auto* level = GamePlay::GamePlayController::Instance();
+    EXPECT_EQ(level->controlCharacter.Get(), level->red.Get()) << "the key switched the ball once";
+    EXPECT_TRUE(level->changeTarget->activeSelf());
 }
 
 }  // namespace
