@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/player_data/user_data_controller.h"
+#include "game/services/custom_notification.h"
 #include "game/ui/gift_popup_announce.h"
 #include "game/ui/menu_popup_controller.h"
 #include "game/ui/purchase_success_popup.h"
@@ -133,7 +134,8 @@ void DailyGiftItem::ClaimReward() {
             case ItemType::Coin: GivePrize(PurchaseType::FreeCoin, g.value, {}); break;
         }
     }
-    // The daily-gift reminder (next 08:00) is scheduled here once the notification service exists.
+    // The next day's gift is announced at 08:00.
+    if (auto* reminders = Notification::CustomNotification::Instance()) reminders->DailyRewardResetReminder(false);
     InitStatus(DailyGiftStatus::Claimed);
 }
 

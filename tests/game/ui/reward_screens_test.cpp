@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_manager.h"
+#include "engine/services/notifications/desktop_notifications.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/player_data/skin_data.h"
+#include "game/services/custom_notification.h"
 #include "game/ui/congrats_popup.h"
 #include "game/ui/daily_gift_popup.h"
 #include "game/ui/daily_gift_popup_item.h"
@@ -114,6 +117,31 @@ TEST_F(RewardScreensTest, TheDailyGiftShowsClaimedWaitingAndReadyDaysAndAClaimCo
     EXPECT_EQ(day3.status(), DailyGiftStatus::Claimed);
     // Day 2 is still waiting to be claimed.
     EXPECT_EQ(popup.dailyGiftItems[1]->status(), DailyGiftStatus::Ready);
+}
+
+TEST_F(RewardScreensTest, ClaimingADaySetsTheReminderForTheNextMorningsGift) {
+    Engine::LocalNotifications::Set(std::make_shared<Engine::DesktopNotifications>());
+    Engine::GameObject* services = Engine::GameObject::Create("Services");
+    auto* reminders = services->AddComponent<Notification::CustomNotification>();
+    Engine::SceneManager::MarkPersistent(*services);
+    Clock::SetFixed(DateTime(2026, 12, 3, 11, 0));  // day 3, after 08:00: the reminder is for tomorrow
+    OpenMenu();
+    popups->ShowDailyGiftPopup();
+    Seconds(0.6f);
+    auto giftReminders = [&] {
+        std::vector<DateTime> at;
+        for (const auto& r : reminders->listNotifications()) {
+            if (r.group == "DefaultChannel") at.push_back(r.deliveryTime);
+        }
+        return at;
+    };
+    EXPECT_TRUE(giftReminders().empty());
+    Tap(*popups->dailyGiftPopup->dailyGiftItems[0]->claimButton);
+    EXPECT_EQ(giftReminders(), (std::vector<DateTime>{DateTime(2026, 12, 4, 8, 0)}));
+    TakeReward();
+    Engine::Destroy(services);
+    Frames(1);
+    Engine::LocalNotifications::Set(nullptr);
 }
 
 TEST_F(RewardScreensTest, DaySevenGivesItsCoinsThenItsHeartsAndOffersItsSkin) {
