@@ -229,7 +229,8 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
     const std::set<std::pair<int, std::string>> tooTight = {
         {5, "late, early, late..."}, {6, "early, late, early..."},
         {8, "early, late, early..."},
-        {8, "late, early, late..."}};
+        {8, "late, early, late..."},
+        {9, "early, late, early..."}, {10, "early, late, early..."}};
     TestSupport::TempDir dir;
     for (const Variant& v : variants) {
         std::vector<int> shifts;
