@@ -20,6 +20,7 @@ struct AppOptions {
     std::string record;
     std::string ads = "watch";
     bool offline = false;
+    std::string remoteConfig;
     std::string logLevel = "info";
 };
 

@@ -1,15 +1,18 @@
 // twinroll: the game, and a few tools over its saved data.
 //   twinroll [--headless] [--frames N] [--seconds S] [--scene NAME] [--data-dir DIR] ...
 //   twinroll save show|reset|restore KEY [--data-dir DIR]
+//   twinroll notifications [--data-dir DIR]
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/notifications_command.h"
 #include "app/save_command.h"
 #include "engine/services/ads/ads_sdk.h"
 
@@ -31,6 +34,19 @@ std::string CheckSeconds(const std::string& text) {
     if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0)
         return "'" + text + "' is not a number of seconds (a number from 0 up, like 2.5)";
     return {};
+}
+
+// --remote-config: an http, https or file URL, or a path; another scheme would be read as a path by mistake.
+std::string CheckRemoteConfig(const std::string& text) {
+    const size_t scheme = text.find("://");
+    if (text.empty()) return "'' is not a URL or a file";
+    if (scheme == std::string::npos) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(text, ec)) return "'" + text.substr(0, 60) + "' is not a JSON file";
+        return {};
+    }
+    if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0 || text.rfind("file://", 0) == 0) return {};
+    return "'" + text.substr(0, 40) + "' is not an http, https or file URL";
 }
 
 }  // namespace
@@ -56,6 +72,9 @@ int main(int argc, char** argv) {
             return Engine::ParseAdViewerPolicy(v) ? std::string() : "expected one of " + std::string(Engine::AdViewerPolicyNames());
         });
     cli.add_flag("--offline", options.offline, "Play as if the device had no network");
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "Fetch the tunables from this URL (http, https, file) or JSON file instead of the build's own")
+        ->check(CheckRemoteConfig);
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
@@ -72,6 +91,10 @@ int main(int argc, char** argv) {
     reset->fallthrough();
     restore->fallthrough();
 
+    auto* notifications = cli.add_subcommand("notifications", "List the reminders the game has scheduled");
+    std::string notificationsDataDir;
+    notifications->add_option("--data-dir", notificationsDataDir, "Folder of the save store");
+
     // A mistake on the command line is one line on stderr and exit code 2; asking for help is not a mistake.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "twinroll: " + std::string(e.what()) + " (see --help)\n";
@@ -87,6 +110,9 @@ int main(int argc, char** argv) {
                             : restore->parsed() ? App::SaveAction::Restore
                                                 : App::SaveAction::Reset;
         return App::RunSaveCommand(action, dir, restoreKey);
+    }
+    if (*notifications) {
+        return App::RunNotificationsCommand(notificationsDataDir.empty() ? options.dataDir : notificationsDataDir);
     }
     (void)reset;
     return App::RunGame(options);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/app_options.h"
+#include "app/remote_services_setup.h"
 #include "app/save_command.h"
 #include "engine/app/application.h"
 #include "engine/async/main_thread.h"
@@ -144,6 +145,7 @@ int RunGame(const AppOptions& options) {
     Engine::Input::Install(!options.headless);
     if (!StartGraphics(options)) return 1;
     Engine::Ads::ConfigureDesktop(*Engine::ParseAdViewerPolicy(options.ads), options.offline);
+    StartRemoteServices(options);
     // A full-screen ad has the screen: taps on it (its close button) must not press the game's buttons below.
     Engine::EventSystem::HoldWhile([] { return Engine::Ads::Current().IsShowingAd(); });
     // Headless runs keep the silent backend, which still times every clip.
@@ -178,6 +180,7 @@ int RunGame(const AppOptions& options) {
     }
     Engine::Application::Shutdown();
     Engine::Ads::Shutdown();
+    StopRemoteServices();
     Engine::Graphics::Shutdown();
     Engine::Storage::CloseMain();
     return exitCode;

@@ -103,5 +103,87 @@ if ! timeout 60 "$game" --headless --data-dir "$work/good" --frames 2 --screensh
     failures=$((failures + 1))
 fi
 
+expect 2 "--remote-config: 'ftp://example.org/rc.json' is not an http, https or file URL" \
+    --remote-config ftp://example.org/rc.json
+expect 2 "--remote-config: '$work/folder' is not a JSON file" --remote-config "$work/folder"
+
+# Remote configuration from a server on 127.0.0.1: the served WIN_REWARD_COIN is what the win popup credits
+# after level 3 (800 coins of the level plus the bonus), a value out of range is skipped with its line, the
+# values are kept for an offline start, and a server that is down leaves the built-in bonus of 500.
+solutions="$(cd "$(dirname "$0")/../../content/levels/solutions" && pwd)"
+cat >"$work/win3.script" <<SCRIPT
+wait for scene "Menu" within 10s
+wait 0.5s
+tap "StartButton"
+play "$solutions/level_1.script"
+play "$solutions/level_2.script"
+wait for scene "Level 3" within 15s
+play "$solutions/level_3.script"
+wait for scene "Menu" within 10s
+wait until "WinPopup" active within 3s
+wait 2s
+SCRIPT
+mkdir -p "$work/srv"
+printf '{"WIN_REWARD_COIN": 700, "BALL_MAX_MOVE_SPEED": 10000}' >"$work/srv/rc.json"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/srv" >"$work/server.log" 2>&1 &
+server=$!
+port=""
+for _ in $(seq 100); do
+    port="$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -1)"
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+url="http://127.0.0.1:$port/rc.json"
+
+# remote_run NAME COINS TEXT ARGS...: plays win3.script in data dir NAME; the record then holds COINS and the
+# run's output says TEXT.
+remote_run() {
+    local name="$1" coins="$2" text="$3"
+    shift 3
+    local out="$work/$name.out"
+    timeout 60 "$game" --headless --data-dir "$work/$name" --log-level debug --script "$work/win3.script" \
+        --clock 2026-12-22T09:00:00 "$@" >"$out" 2>&1
+    local got=$?
+    local coin
+    coin="$("$game" save show --data-dir "$work/$name" 2>/dev/null | python3 -c 'import json,sys; print(json.load(sys.stdin)["coin"])')"
+    if [ "$got" -ne 0 ] || [ "$coin" != "$coins" ] || ! grep -qF -- "$text" "$out"; then
+        echo "FAIL: remote configuration run '$name' $*: exit $got, coins $coin (expected $coins), '$text' in:"
+        grep -E "remote|Fetch|outcome|script:" "$out" | head -10
+        failures=$((failures + 1))
+    else
+        echo "ok: remote configuration run '$name': $coins coins, says '$text'"
+    fi
+}
+if [ -z "$port" ]; then
+    echo "FAIL: the test's HTTP server did not start"
+    failures=$((failures + 1))
+else
+    remote_run served 3000 "Remote data loaded and ready (last fetch time 2026-12-22T09:00:00" --remote-config "$url"
+    grep -qF "remote config: BALL_MAX_MOVE_SPEED = 10000 is outside 1..20; BALL_MAX_MOVE_SPEED keeps 7" \
+        "$work/served.out" || { echo "FAIL: the out-of-range speed was not skipped with its line"; failures=$((failures + 1)); }
+    # The next start, offline, on a new record in the same data dir: the kept values count.
+    "$game" save reset --data-dir "$work/served" >/dev/null
+    cp "$work/served.out" "$work/served-first.out"
+    remote_run served 3000 "using the values fetched at 2026-12-22T09:00:00" --remote-config "$url" --offline
+    remote_run no_url 2800 "Fetch canceled."
+    if grep -qE "\[(warning|error)\]" "$work/no_url.out"; then
+        echo "FAIL: a build without a remote configuration server logged more than debug lines"
+        failures=$((failures + 1))
+    fi
+fi
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+remote_run server_down 2800 "Fetch failed for unknown reason" --remote-config "$url"
+
+# After a first start, the come-back reminder is scheduled for the same time the next day.
+if ! "$game" notifications --data-dir "$work/no_url" >"$work/notifications.out" 2>&1 ||
+    ! grep -qE '^2026-12-23T09:00:0[0-9.]*  GameChannel  2  ""  "' "$work/notifications.out"; then
+    echo "FAIL: twinroll notifications does not list the come-back reminder:"
+    cat "$work/notifications.out"
+    failures=$((failures + 1))
+else
+    echo "ok: twinroll notifications: $(tail -1 "$work/notifications.out")"
+fi
+
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]

@@ -1,5 +1,6 @@
 // The example scripts of the docs play as they say: a first session from the menu through the first three
-// levels to the win popup, a level lost and replayed, a level paused and restarted.
+// levels to the win popup, a level lost and replayed, a level paused and restarted, the skins' first session
+// (a rescued skin, purchases, free coins) and a trial skin that ends after one won level.
 #include <gtest/gtest.h>
 
 #include "content_run_fixture.h"
@@ -18,6 +19,23 @@ TEST_F(ExampleScriptTest, AFirstSessionWinsThreeLevelsAndTheWinPopupCreditsTheTh
     EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), "Menu");
     EXPECT_EQ(UserDataModel::UserDataController::GetCurrentLevel(), 4);
     EXPECT_FALSE(UserDataModel::UserDataController::IsLastLevelWin());
+}
+
+TEST_F(ExampleScriptTest, TheSkinsFirstSessionRescuesASkinAndBuysThreeTheLastWithFreeCoins) {
+    EXPECT_EQ(PlayScript(Example("skins_first_session.script"), "Boot", 60 * 300), "");
+    using UserDataModel::UserDataController;
+    EXPECT_TRUE(UserDataController::IsSkinUnlock("1"));
+    EXPECT_EQ(UserDataController::GetBoughSkinNumber(), 3);
+    EXPECT_EQ(UserDataController::GetTotalUnlockSKins().size(), 5u);
+    EXPECT_EQ(UserDataController::GetCurrentCoin(), 300);
+}
+
+TEST_F(ExampleScriptTest, ATrialSkinLastsOneWonLevelAndTheExpiryPopupEndsIt) {
+    EXPECT_EQ(PlayScript(Example("skin_trial.script"), "Boot", 60 * 400), "");
+    using UserDataModel::UserDataController;
+    EXPECT_FALSE(UserDataController::IsDemoSkin());
+    // The player's own skin again: the last one bought.
+    EXPECT_EQ(UserDataController::GetSelectedSkin(), UserDataController::GetTotalUnlockSKins().back());
 }
 
 struct Case {

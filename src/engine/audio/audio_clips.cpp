@@ -2,15 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/audio/sound_definition.h"
 #include "engine/content/content_error.h"
-#include "engine/core/json_parse.h"
+#include "engine/content/content_file.h"
 #include "engine/core/paths.h"
 
 namespace Engine {
@@ -90,17 +87,7 @@ void AudioClips::AddDefinitions(const nlohmann::json& doc, const std::string& fi
 
 void AudioClips::LoadFile(const std::filesystem::path& file) {
     const std::string label = Label(file);
-    std::ifstream in(file);
-    if (!in) throw ContentError::At(label, "", "", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = ParseJson(text.str());
-    } catch (const JsonParseError& e) {
-        throw ContentError::At(label, "", "", std::string("is not valid JSON: ") + e.what());
-    }
-    AddDefinitions(doc, label);
+    AddDefinitions(ReadContentJson(file, label), label);
 }
 
 void AudioClips::LoadFolder(const std::filesystem::path& folder) {
@@ -109,12 +96,7 @@ void AudioClips::LoadFolder(const std::filesystem::path& folder) {
         spdlog::warn("no sound folder at {}; the game will be silent", folder.string());
         return;
     }
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) LoadFile(f);
+    for (auto& f : ContentJsonFiles(folder)) LoadFile(f);
     for (auto& [name, e] : L().entries) {
         if (e.definition && e.definition->music) e.definition->UseKits(FindKit);
     }

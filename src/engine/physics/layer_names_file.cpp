@@ -1,10 +1,8 @@
 #include "engine/physics/layer_names_file.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/content_error.h"
-#include "engine/core/json_parse.h"
+#include "engine/content/content_file.h"
 
 namespace Engine {
 
@@ -21,16 +19,7 @@ LayerNames ReadLayerNamesFile(const std::filesystem::path& file, const std::stri
     LayerNames out;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return out;
-    std::ifstream in(file);
-    if (!in) throw ContentError::At(label, "", "", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = ParseJson(text.str());
-    } catch (const JsonParseError& e) {
-        throw ContentError::At(label, "", "", std::string("is not valid JSON: ") + e.what());
-    }
+    const nlohmann::json doc = ReadContentJson(file, label);
     if (!doc.is_object()) throw ContentError::At(label, "", "", "expected {\"layers\": {\"<name>\": <0..31>, ...}}");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "layers") throw ContentError::At(label, "", it.key(), "unknown field (expected: layers)");

@@ -2,14 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/content/content_error.h"
+#include "engine/content/content_file.h"
 #include "engine/content/field_codec.h"
-#include "engine/core/json_parse.h"
 #include "engine/core/paths.h"
 #include "engine/render/particle_emitter.h"
 
@@ -168,17 +166,7 @@ void ParticlePresets::AddDefinitions(const json& doc, const std::string& fileLab
 
 void ParticlePresets::LoadFile(const std::filesystem::path& file) {
     const std::string label = Label(file);
-    std::ifstream in(file);
-    if (!in) throw ContentError::At(label, "", "", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc;
-    try {
-        doc = ParseJson(text.str());
-    } catch (const JsonParseError& e) {
-        throw ContentError::At(label, "", "", std::string("is not valid JSON: ") + e.what());
-    }
-    AddDefinitions(doc, label);
+    AddDefinitions(ReadContentJson(file, label), label);
 }
 
 void ParticlePresets::LoadFolder(const std::filesystem::path& folder) {
@@ -187,12 +175,7 @@ void ParticlePresets::LoadFolder(const std::filesystem::path& folder) {
         spdlog::warn("no particle folder at {}; effects will use the emitter's defaults", folder.string());
         return;
     }
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) LoadFile(f);
+    for (auto& f : ContentJsonFiles(folder)) LoadFile(f);
     L().loaded = true;
 }
 

@@ -14,25 +14,27 @@ struct Entry {
     const char* name;
     Slot slot;
     double defaultValue;
+    // The values that make sense for the tunable; remote configuration skips any other.
+    Config::Range sane;
 };
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
-        {"INTERSTITIAL_MIN_LEVEL", &Config::INTERSTITIAL_MIN_LEVEL, 3},
-        {"LEVEL_PER_INTERSTITIAL", &Config::LEVEL_PER_INTERSTITIAL, 1},
-        {"INTERSTITIAL_BLOCK_TIME", &Config::INTERSTITIAL_BLOCK_TIME, 30},
-        {"WIN_REWARD_COIN", &Config::WIN_REWARD_COIN, 500},
-        {"COIN_VALUE_IN_GAME", &Config::COIN_VALUE_IN_GAME, 100},
-        {"REWARDED_FREE_COIN", &Config::REWARDED_FREE_COIN, 2000},
-        {"REWARDED_FREE_LIFE", &Config::REWARDED_FREE_LIFE, 3},
-        {"REWARDED_MAGNET_DURATION", &Config::REWARDED_MAGNET_DURATION, 60},
-        {"FREE_MAGNET_DURATION", &Config::FREE_MAGNET_DURATION, 30},
-        {"FREE_SPIN_COOLDOWN_HOURS", &Config::FREE_SPIN_COOLDOWN_HOURS, 8.0},
-        {"SHOW_REVIEW_AFTER_LEVEL", &Config::SHOW_REVIEW_AFTER_LEVEL, 15},
-        {"SHOW_REWARD_AFTER_LEVEL", &Config::SHOW_REWARD_AFTER_LEVEL, 7},
-        {"SHOW_GIFT_AFTER_LEVEL", &Config::SHOW_GIFT_AFTER_LEVEL, 4},
-        {"SHOW_REVIEW_PER_LEVEL", &Config::SHOW_REVIEW_PER_LEVEL, 10},
-        {"BALL_MAX_MOVE_SPEED", &Config::BALL_MAX_MOVE_SPEED, 7},
+        {"INTERSTITIAL_MIN_LEVEL", &Config::INTERSTITIAL_MIN_LEVEL, 3, {1, 100000}},
+        {"LEVEL_PER_INTERSTITIAL", &Config::LEVEL_PER_INTERSTITIAL, 1, {1, 1000}},
+        {"INTERSTITIAL_BLOCK_TIME", &Config::INTERSTITIAL_BLOCK_TIME, 30, {0, 86400}},
+        {"WIN_REWARD_COIN", &Config::WIN_REWARD_COIN, 500, {0, 1000000}},
+        {"COIN_VALUE_IN_GAME", &Config::COIN_VALUE_IN_GAME, 100, {0, 100000}},
+        {"REWARDED_FREE_COIN", &Config::REWARDED_FREE_COIN, 2000, {0, 1000000}},
+        {"REWARDED_FREE_LIFE", &Config::REWARDED_FREE_LIFE, 3, {0, 100}},
+        {"REWARDED_MAGNET_DURATION", &Config::REWARDED_MAGNET_DURATION, 60, {0, 3600}},
+        {"FREE_MAGNET_DURATION", &Config::FREE_MAGNET_DURATION, 30, {0, 3600}},
+        {"FREE_SPIN_COOLDOWN_HOURS", &Config::FREE_SPIN_COOLDOWN_HOURS, 8.0, {0, 720}},
+        {"SHOW_REVIEW_AFTER_LEVEL", &Config::SHOW_REVIEW_AFTER_LEVEL, 15, {1, 100000}},
+        {"SHOW_REWARD_AFTER_LEVEL", &Config::SHOW_REWARD_AFTER_LEVEL, 7, {1, 100000}},
+        {"SHOW_GIFT_AFTER_LEVEL", &Config::SHOW_GIFT_AFTER_LEVEL, 4, {1, 100000}},
+        {"SHOW_REVIEW_PER_LEVEL", &Config::SHOW_REVIEW_PER_LEVEL, 10, {1, 100000}},
+        {"BALL_MAX_MOVE_SPEED", &Config::BALL_MAX_MOVE_SPEED, 7, {1, 20}},
     };
     return entries;
 }
@@ -107,6 +109,12 @@ std::optional<nlohmann::json> Config::GetByName(const std::string& name) {
     if (!entry) return std::nullopt;
     if (auto* i = std::get_if<int64_t*>(&entry->slot)) return nlohmann::json(**i);
     return nlohmann::json(*std::get<float*>(entry->slot));
+}
+
+std::optional<Config::Range> Config::SaneRange(const std::string& name) {
+    const Entry* entry = Find(name);
+    if (!entry) return std::nullopt;
+    return entry->sane;
 }
 
 const std::vector<std::string>& Config::Names() {

@@ -37,6 +37,15 @@ public:
     static bool SetByName(const std::string& name, const nlohmann::json& value);
     // The current value of `name` as JSON, empty for an unknown name.
     static std::optional<nlohmann::json> GetByName(const std::string& name);
+    // The whole values that make sense for a tunable (levels from 1, no negative amounts or times, a
+    // ball speed the levels can be played at). Remote configuration skips a value outside it.
+    struct Range {
+        int64_t min;
+        int64_t max;
+        bool Contains(int64_t value) const { return value >= min && value <= max; }
+    };
+    // Empty for an unknown name.
+    static std::optional<Range> SaneRange(const std::string& name);
     // The fifteen names in table order.
     static const std::vector<std::string>& Names();
 };

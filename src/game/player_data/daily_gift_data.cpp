@@ -1,5 +1,7 @@
 #include "game/player_data/daily_gift_data.h"
 
+#include <algorithm>
+
 #include "engine/content/assets.h"
 #include "game/player_data/catalogue_reader.h"
 
@@ -11,6 +13,10 @@ const bool REGISTERED = [] {
 }();
 }  // namespace
 
+DailyGiftStatus DailyGiftStatusOf(int32_t day, int32_t currentDay, const std::vector<int32_t>& collected) {
+    if (std::find(collected.begin(), collected.end(), day) != collected.end()) return DailyGiftStatus::Claimed;
+    return currentDay < day ? DailyGiftStatus::Wait : DailyGiftStatus::Ready;
+}
 
 std::shared_ptr<DailyGiftData> DailyGiftData::LoadFromFile(const std::filesystem::path& path) {
     const auto resolved = CatalogueReader::Resolve(path);

@@ -1,5 +1,6 @@
 #pragma once
 // The seven-day daily gift: what each day of the calendar grants, day 1 first.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,13 @@
 #include "game/player_data/catalogue_types.h"
 
 namespace Scriptable {
+
+// Where one day of the calendar stands.
+enum class DailyGiftStatus : int32_t { Wait = 0, Ready = 1, Claimed = 2 };
+
+// The status of `day` (1-based) when the calendar is on `currentDay` and `collected` holds the claimed days.
+// A claimed day stays claimed whatever the clock says, so a clock set back never shows it open again.
+DailyGiftStatus DailyGiftStatusOf(int32_t day, int32_t currentDay, const std::vector<int32_t>& collected);
 
 // One day: the popup shows the first gift and grants them all.
 struct DailyGift {

@@ -1,6 +1,9 @@
 #include "game/player_data/lucky_spin_data.h"
 
+#include <algorithm>
+
 #include "engine/content/assets.h"
+#include "engine/core/random.h"
 #include "game/player_data/catalogue_reader.h"
 
 namespace Scriptable {
@@ -10,6 +13,28 @@ const bool REGISTERED = [] {
     return true;
 }();
 }  // namespace
+
+int LuckySpinData::FirstRewardIndex() const {
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (data[i].isFirstReward) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int LuckySpinData::ChooseIndex(int64_t spinNumber, const RandomIndex& random) const {
+    if (spinNumber == 1) {
+        if (const int first = FirstRewardIndex(); first >= 0) return first;
+    }
+    // Drawn among the allowed segments directly: the same odds as drawing again until one is allowed, in one draw.
+    std::vector<int> allowed;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (!data[i].neverReward) allowed.push_back(static_cast<int>(i));
+    }
+    if (allowed.empty()) return -1;
+    const int count = static_cast<int>(allowed.size());
+    const int pick = random ? random(count) : Engine::Random::Range(0, count);
+    return allowed[static_cast<size_t>(std::clamp(pick, 0, count - 1))];
+}
 
 
 std::shared_ptr<LuckySpinData> LuckySpinData::LoadFromFile(const std::filesystem::path& path) {

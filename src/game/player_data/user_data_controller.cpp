@@ -392,6 +392,8 @@ void UserDataController::SetRating() {
     SaveData();
 }
 
+bool UserDataController::IsRated() { return Record().rate; }
+
 // --- lucky spin ---
 
 SpinInfo& UserDataController::EnsureSpin() {
@@ -428,6 +430,12 @@ void UserDataController::Spin(bool free) {
     SaveData();
 }
 
+Engine::TimeSpan UserDataController::GetSpinCooldownRemaining() {
+    const Engine::TimeSpan cooldown = Engine::TimeSpan::FromHours(GamePlay::Config::FREE_SPIN_COOLDOWN_HOURS);
+    const Engine::TimeSpan elapsed = Engine::Clock::Now() - GetLastSpinTime();
+    return Engine::TimeSpan(cooldown.Ticks() - elapsed.Ticks());
+}
+
 // --- daily gift and gift popup ---
 
 DailyRewardInfo& UserDataController::EnsureDailyReward() {
@@ -446,22 +454,35 @@ bool UserDataController::IsDailyRewardAvailable() {
     }
     const DailyRewardInfo& daily = *Record().dailyRewardInfo;
     const double days = (Engine::Clock::Now() - daily.dateCreate).TotalDays();
-    return days >= static_cast<double>(daily.collected.size());
+    // Once every day of the programme is claimed nothing new ever comes, so the menu stops offering it.
+    int claimedDays = 0;
+    for (int32_t day = 1; day <= DAILY_GIFT_DAYS; ++day) {
+        if (std::find(daily.collected.begin(), daily.collected.end(), day) != daily.collected.end()) ++claimedDays;
+    }
+    return claimedDays < DAILY_GIFT_DAYS && days >= static_cast<double>(daily.collected.size());
 }
 
 int32_t UserDataController::GetDailyReward() {
     const DailyRewardInfo& daily = EnsureDailyReward();
     // Single precision, as the calendar has always counted: the day changes just after each full day.
     const float days = static_cast<float>((Engine::Clock::Now() - daily.dateCreate).TotalDays());
-    const auto day = static_cast<int32_t>(std::ceil(days));
-    return day == 0 ? 1 : day;
+    // A clock set back before the calendar's start is still on day 1: it can never unlock a later day, and
+    // the first day was open from the start. Far-future clocks stay within the integer's range.
+    if (!(days > 1.0f)) return 1;
+    const float day = std::ceil(days);
+    return day >= static_cast<float>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                           : static_cast<int32_t>(day);
 }
 
 std::vector<int32_t>& UserDataController::GetDailyRewardReceivedDay() { return EnsureDailyReward().collected; }
 
-void UserDataController::ClaimReward(int32_t day) {
-    EnsureDailyReward().collected.push_back(day);
+bool UserDataController::ClaimReward(int32_t day) {
+    std::vector<int32_t>& collected = EnsureDailyReward().collected;
+    // A day is granted once: a second claim (a double tap, a popup opened twice) records nothing.
+    if (std::find(collected.begin(), collected.end(), day) != collected.end()) return false;
+    collected.push_back(day);
     SaveData();
+    return true;
 }
 
 void UserDataController::SetGiftList(std::vector<int32_t> data) {

@@ -89,19 +89,29 @@ public:
     static int32_t GetTutorialStep();
     static void SetFinishStep();
     static void SetRating();
+    // Whether the player has rated the game; the rating prompt is not offered again once they have.
+    static bool IsRated();
 
     // Lucky spin; the spin record is created (and saved) on first use.
     static Engine::DateTime GetLastSpinTime();
     static bool IsSpinAvailable();
     static int64_t GetTotalSpin();
     static void Spin(bool free);
+    // How long until the next free spin: the cooldown less the time since the last free spin (zero or less
+    // once a free spin waits). A clock set back before the last free spin makes it longer, never shorter.
+    static Engine::TimeSpan GetSpinCooldownRemaining();
 
     // Daily gift and gift popup.
+    static constexpr int32_t DAILY_GIFT_DAYS = 7;  // the programme's length; it does not repeat
+    // A day has come since the last claim (days since the start >= days claimed), and not all seven
+    // days are claimed yet.
     static bool IsDailyRewardAvailable();
-    // The calendar's current day: days since its start rounded up, day 1 from the first moment.
+    // The calendar's current day: days since its start rounded up, day 1 from the first moment (and while
+    // the clock reads earlier than the start).
     static int32_t GetDailyReward();
     static std::vector<int32_t>& GetDailyRewardReceivedDay();
-    static void ClaimReward(int32_t day);
+    // Records the day as claimed and saves; a day already claimed is not recorded again (returns false).
+    static bool ClaimReward(int32_t day);
     static void SetGiftList(std::vector<int32_t> data);
     static std::vector<int32_t>& GetGiftList();
 

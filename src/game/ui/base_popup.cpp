@@ -75,7 +75,7 @@ void BasePopup::Show(PopupController& controller) {
         // Shown again before its close finished: that close will never pop its entry, so pop it here and
         // open afresh (closeCompleteAction does not run: the popup did not go away).
         _closing = false;
-        if (PopupController* previous = _popupController.Get()) previous->ReleaseStack();
+        if (PopupController* previous = _popupController.Get()) previous->ReleaseStack(*this);
     }
     _popupController = controller.SelfRef<PopupController>();
     SetSortingOrder(controller.CalculatingSortingOrder(*this));
@@ -141,7 +141,7 @@ void BasePopup::Close() {
 void BasePopup::FinishClose() {
     if (!_closing) return;
     _closing = false;
-    if (PopupController* c = _popupController.Get()) c->ReleaseStack();
+    if (PopupController* c = _popupController.Get()) c->ReleaseStack(*this);
     gameObject().SetActive(false);
     if (closeCompleteAction) closeCompleteAction();
 }

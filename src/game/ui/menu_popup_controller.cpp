@@ -2,10 +2,20 @@
 
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/save_notices.h"
+#include "game/player_data/user_data_controller.h"
 #include "game/services/net_work_helper.h"
+#include "game/ui/congrats_popup.h"
+#include "game/ui/not_enough_coin_popup.h"
+#include "game/ui/skin_expired_popup.h"
+#include "game/ui/skins/skin_popup.h"
 #include "game/ui/purchase_success_popup.h"
 #include "game/ui/purchase_success_popup_with_double_value.h"
+#include "game/ui/rating_popup.h"
+#include "game/ui/spin_popup.h"
 #include "game/ui/win_popup.h"
+#include "game/ui/daily_gift_popup.h"
+#include "game/ui/gift_popup.h"
+#include "game/ui/mission_popup.h"
 
 namespace UIController {
 
@@ -53,6 +63,49 @@ void MenuPopupController::ShowPurchaseSuccessDoubleValue(PurchaseSuccessPopup::P
               [&](PurchaseSuccessPopupWithDoubleValue& popup) { popup.Initialized(type, value, std::move(complete)); });
 }
 
+void MenuPopupController::ShowCongratsPopup(const std::string& skin) {
+    ShowPopup(congratsPopup.Get(), "congratsPopup", false, [&](CongratsPopup& popup) { popup.Initialized(skin); });
+}
+
+void MenuPopupController::ShowUnlockSkinsPopup(const std::vector<std::string>& skins, Action callback) {
+    ShowPopup(congratsPopup.Get(), "congratsPopup", false,
+              [&](CongratsPopup& popup) { popup.Initialized(skins, 0, std::move(callback)); });
+}
+
+void MenuPopupController::ShowSkinPopup() {
+    ShowPopup(skinPopup.Get(), "skinPopup", true, [](SkinPopup& popup) { popup.Initialized(SkinPopup::PREMIUM); });
+}
+
+void MenuPopupController::ShowSkinExpired() {
+    ShowPopup(skinExpiredPopup.Get(), "skinExpiredPopup", true, [](SkinExpiredPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowNotEnoughCoinPopup(Action callback) {
+    ShowPopup(notEnoughCoinPopup.Get(), "notEnoughCoinPopup", true,
+              [&](NotEnoughCoinPopup& popup) { popup.Initialized(std::move(callback)); });
+}
+
+void MenuPopupController::ShowSpinPopup() {
+    ShowPopup(spinPopup.Get(), "spinPopup", true, [](SpinPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowRatingPopup() {
+    if (UserDataModel::UserDataController::IsRated()) return;
+    ShowPopup(ratingPopup.Get(), "ratingPopup", true, [](RatingPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowMissionPopup() {
+    ShowPopup(missionPopup.Get(), "missionPopup", true, [](MissionPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowDailyGiftPopup() {
+    ShowPopup(dailyGiftPopup.Get(), "dailyGiftPopup", true, [](DailyGiftPopup& popup) { popup.Initialized(); });
+}
+
+void MenuPopupController::ShowGiftPopup() {
+    ShowPopup(giftPopup.Get(), "giftPopup", true, [](GiftPopup& popup) { popup.Initialized(); });
+}
+
 }  // namespace UIController
 
 TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
@@ -62,4 +115,20 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
         .Field("purchaseSuccessPopup", &MenuPopupController::purchaseSuccessPopup)
         .Field("purchaseSuccessPopupWithDoubleValue", &MenuPopupController::purchaseSuccessPopupWithDoubleValue)
         .Method("ShowWinPopup", &MenuPopupController::ShowWinPopup);
+    r.Field("congratsPopup", &MenuPopupController::congratsPopup)
+        .Field("skinPopup", &MenuPopupController::skinPopup)
+        .Field("skinExpiredPopup", &MenuPopupController::skinExpiredPopup)
+        .Field("notEnoughCoinPopup", &MenuPopupController::notEnoughCoinPopup)
+        .Method("ShowSkinPopup", &MenuPopupController::ShowSkinPopup)
+        .Method("ShowSkinExpired", &MenuPopupController::ShowSkinExpired);
+    r.Field("spinPopup", &MenuPopupController::spinPopup)
+        .Field("ratingPopup", &MenuPopupController::ratingPopup)
+        .Method("ShowSpinPopup", &MenuPopupController::ShowSpinPopup)
+        .Method("ShowRatingPopup", &MenuPopupController::ShowRatingPopup);
+    r.Field("missionPopup", &MenuPopupController::missionPopup)
+        .Field("dailyGiftPopup", &MenuPopupController::dailyGiftPopup)
+        .Field("giftPopup", &MenuPopupController::giftPopup)
+        .Method("ShowMissionPopup", &MenuPopupController::ShowMissionPopup)
+        .Method("ShowDailyGiftPopup", &MenuPopupController::ShowDailyGiftPopup)
+        .Method("ShowGiftPopup", &MenuPopupController::ShowGiftPopup);
 }

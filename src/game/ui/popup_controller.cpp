@@ -59,8 +59,20 @@ int PopupController::CalculatingSortingOrder(BasePopup& basePopup) {
     return ORDER_STEP * n + ORDER_STEP;
 }
 
+void PopupController::ReleaseStack(const BasePopup& closing) {
+    auto own = std::find_if(_stackPopup.rbegin(), _stackPopup.rend(),
+                            [&closing](const Engine::Ref<BasePopup>& entry) { return entry.Get() == &closing; });
+    if (own == _stackPopup.rend()) return ReleaseStack();
+    _stackPopup.erase(std::next(own).base());
+    SettleTop();
+}
+
 void PopupController::ReleaseStack() {
     if (!_stackPopup.empty()) _stackPopup.pop_back();
+    SettleTop();
+}
+
+void PopupController::SettleTop() {
     // A popup destroyed while open can never close itself; forget it so it does not hold the top.
     while (!_stackPopup.empty() && !_stackPopup.back().Get()) _stackPopup.pop_back();
     if (BasePopup* top = TopPopup()) {

@@ -40,6 +40,9 @@ public:
     int CalculatingSortingOrder(BasePopup& basePopup);
     // Pops the top entry (whichever popup it is) and puts the backdrop under the new top.
     void ReleaseStack();
+    // Takes the closing popup's own entry off the stack (the newest one, if it is there twice), else the top
+    // entry: a popup that finishes closing after another opened over it must not take the newer one along.
+    void ReleaseStack(const BasePopup& closing);
     void LockScene(bool active);
     // Fills and shows notificationPopup; buttonAction (may be empty) runs when its action button is used.
     void ShowNotification(const std::string& title, const std::string& description, Action buttonAction = {});
@@ -61,7 +64,7 @@ public:
             .Field("notificationPopup", &PopupController::notificationPopup)
             .Field("backdrop", &PopupController::backdrop)
             .Method("LockScene", &PopupController::LockScene)
-            .Method("ReleaseStack", &PopupController::ReleaseStack);
+            .Method("ReleaseStack", static_cast<void (PopupController::*)()>(&PopupController::ReleaseStack));
     }
 
 protected:
@@ -82,6 +85,8 @@ protected:
     }
 
 private:
+    // Drops destroyed entries off the top and puts the backdrop under the popup now on top.
+    void SettleTop();
     static bool IsPopupObjectActive(const BasePopup& popup);
     static void ActivatePopupObject(BasePopup& popup);
     void ShowThroughThis(BasePopup& popup);

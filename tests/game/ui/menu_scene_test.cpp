@@ -194,6 +194,8 @@ TEST_F(MenuTest, StartLoadsTheStoredLevelAfterAMoment) {
 
 TEST_F(MenuTest, StartBeyondTheLastLevelSaysMoreLevelsAreComing) {
     ReachLevel(LEVELS + 1);
+    UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the menu
+    UIController::MenuScene::firstTime = true;  // the daily gift has already opened by itself in this run
     OpenMenu();
     Tap(*menu->startButton);
     Seconds(UIController::MenuScene::START_DELAY + 0.5f);

@@ -92,15 +92,18 @@ TEST_F(PopupFrameworkTest, StackedPopupsDrawTenApartWithTheBackdropDirectlyUnder
     EXPECT_EQ(layer->BackdropOrder(), 0);
 }
 
-TEST_F(PopupFrameworkTest, ClosingAPopupBelowTheTopPopsTheTopEntry) {
+TEST_F(PopupFrameworkTest, ClosingAPopupBelowTheTopLeavesTheTopOnTheStack) {
+    // An offer closing while the reward confirmation it opened is already over it.
     Open(*popups[0], *layer);
     Open(*popups[1], *layer);
     popups[0]->Close();
     Seconds(BasePopup::DURATION);
     ASSERT_EQ(layer->stack().size(), 1u);
-    EXPECT_EQ(layer->stack().back().Get(), popups[0]);
+    EXPECT_EQ(layer->stack().back().Get(), popups[1]);
     EXPECT_FALSE(popups[0]->gameObject().activeSelf());
-    EXPECT_EQ(layer->BackdropOrder(), 0);
+    EXPECT_EQ(layer->BackdropOrder(), popups[1]->GetSortingOrder() - 10);
+    // The back key still reaches the popup the player sees.
+    EXPECT_EQ(layer->TopPopup(), popups[1]);
 }
 
 TEST_F(PopupFrameworkTest, ARandomPopupDrawsItsTypeAtTheFirstShowAndKeepsIt) {

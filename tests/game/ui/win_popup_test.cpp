@@ -33,23 +33,24 @@ protected:
         ReachLevel(currentLevel);
         UserDataController::UpdateCoin(coins - UserDataController::GetCurrentCoin());
         UserDataController::SetLevelWin(wonLevel, levelCoins);
+        UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the win popup
         OpenMenu(policy);
         return *popups->winPopup;
     }
 };
 
 TEST_F(WinPopupTest, AFirstWinCreditsTheCoinsPlusTheBonusAndAdvancesTheLevel) {
-    WinPopup& popup = Win(6, 6, 300, 300);
-    EXPECT_EQ(popup.levelText->text, "Level 6");
+    WinPopup& popup = Win(8, 8, 300, 300);  // a level that rescues no skin: nothing opens over the win popup
+    EXPECT_EQ(popup.levelText->text, "Level 8");
     EXPECT_EQ(popup.coinText->text, "800");
     EXPECT_EQ(popup.doubleCoinText->text, "1600");
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 300);  // applied after a moment
 
     Seconds(WinPopup::CREDIT_DELAY);
     EXPECT_EQ(UserDataController::GetCurrentCoin(), 1100);
-    EXPECT_EQ(UserDataController::GetCurrentLevel(), 7);
+    EXPECT_EQ(UserDataController::GetCurrentLevel(), 9);
     EXPECT_FALSE(UserDataController::IsLastLevelWin());  // the next menu visit does not show it again
-    EXPECT_EQ(popup.nextLevelText->text, "LEVEL 7");
+    EXPECT_EQ(popup.nextLevelText->text, "LEVEL 9");
 
     Seconds(1.0f);
     Tap(*popup.x2CoinButton);
@@ -127,8 +128,9 @@ public:
 };
 
 TEST_F(WinPopupTest, FireworksBurstWhileItIsOpenAndOnlyTheFirstFiveAreHeard) {
-    ReachLevel(4);
-    UserDataController::SetLevelWin(4, 10);
+    // Level 2 calls for no follow-up popup over the win popup (level 4 opens the gift doors on top).
+    ReachLevel(2);
+    UserDataController::SetLevelWin(2, 10);
     OpenMenu(AdViewerPolicy::Watch, false);
     CountingAudio::plays = 0;
     int made = 0;
