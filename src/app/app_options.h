@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace App {
 
@@ -22,7 +23,12 @@ struct AppOptions {
     bool offline = false;
     std::string remoteConfig;
     std::string logLevel = "info";
+    bool fullscreen = false;
+    int width = 1280, height = 720;
 };
+
+// "1024x768" as (1024, 768); nothing for anything else or a side outside 64..16384.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
 
 // Runs the game with these options; returns the process exit code.
 int RunGame(const AppOptions& options);

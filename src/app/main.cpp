@@ -23,7 +23,7 @@ std::string CheckFrameCount(const std::string& text) {
     int64_t frames = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), frames);
     if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || frames < 0)
-        return "'" + text + "' is not a number of frames (a whole number from 0 to 9223372036854775807)";
+        return "'" + text + "' is not a number of frames (a whole number, 0 or more)";
     return {};
 }
 
@@ -49,11 +49,20 @@ std::string CheckRemoteConfig(const std::string& text) {
     return "'" + text.substr(0, 40) + "' is not an http, https or file URL";
 }
 
+// --window-size: WIDTHxHEIGHT, each from 64 to 16384.
+std::string CheckWindowSize(const std::string& text) {
+    return App::ParseWindowSize(text) ? std::string() : "'" + text + "' is not a window size like 1024x768";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Twinroll: steer Red and Blue into their gates."};
     cli.set_help_all_flag("--help-all", "Show every option");
+    cli.set_version_flag("--version", std::string("twinroll ") + TWINROLL_VERSION, "Print the version and exit");
+    cli.footer("Content is read from content/ next to the program, share/twinroll beside its folder, or the folder "
+               "TWINROLL_CONTENT names. Keys: arrows or A/D roll, Space jumps, Tab switches balls, P or Escape "
+               "pauses, F11 toggles full screen; menus follow the arrows and Return (a gamepad's d-pad and A).");
     App::AppOptions options;
 
     cli.add_flag("--headless", options.headless, "Run without a window, stepping 1/60 s frames as fast as possible");
@@ -71,6 +80,10 @@ int main(int argc, char** argv) {
         ->check([](const std::string& v) {
             return Engine::ParseAdViewerPolicy(v) ? std::string() : "expected one of " + std::string(Engine::AdViewerPolicyNames());
         });
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen at the desktop's resolution (F11 toggles)");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Size of the window, or of a headless run's frames (e.g. 1024x768)")
+        ->check(CheckWindowSize);
     cli.add_flag("--offline", options.offline, "Play as if the device had no network");
     cli.add_option("--remote-config", options.remoteConfig,
                    "Fetch the tunables from this URL (http, https, file) or JSON file instead of the build's own")
@@ -103,6 +116,10 @@ int main(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
+    }
+    if (auto size = App::ParseWindowSize(windowSize)) {
+        options.width = size->first;
+        options.height = size->second;
     }
     if (*save) {
         std::string dir = saveDataDir.empty() ? options.dataDir : saveDataDir;

@@ -1,5 +1,8 @@
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "app/app_options.h"
@@ -19,8 +22,14 @@
 #include "game/script/script_run.h"
 #include "engine/services/ads/ads_sdk.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
+#include "game/audio/sound_manager.h"
+#include "game/level_play/game_play_controller.h"
+#include "game/level_play/level_overlay.h"
 #include "engine/render/graphics.h"
+#include "engine/core/paths.h"
 #include "engine/core/time.h"
+#include "engine/render/window.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/analytics_service.h"
@@ -66,15 +75,41 @@ bool& ScreenshotFailed() {
     return failed;
 }
 
+// A window on SDL's offscreen or dummy driver is drawn where nobody sees it: without a display the windowed
+// game says so instead of running invisibly.
+bool IsInvisibleDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+std::string NoDisplayProblem() {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && !*forced) forced = nullptr;
+    if (forced && IsInvisibleDriver(forced))
+        return std::string("SDL_VIDEODRIVER=") + forced + " shows no window";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!forced && !(x11 && *x11) && !(wayland && *wayland)) return "there is no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return {};
+}
+
 bool StartGraphics(const AppOptions& options) {
     using Engine::GraphicsMode;
     if (!options.headless) {
-        if (!Engine::Graphics::Init(GraphicsMode::Window())) {
+        if (std::string problem = NoDisplayProblem(); !problem.empty()) {
+            std::cerr << "twinroll: " << problem << "; run it on a desktop, or with --headless\n";
+            return false;
+        }
+        if (!Engine::Graphics::Init(GraphicsMode::Window(options.width, options.height))) {
             std::cerr << "twinroll: no window could be opened (is there a display?); try --headless\n";
             return false;
         }
+        if (IsInvisibleDriver(Engine::Window::VideoDriver())) {
+            std::cerr << "twinroll: SDL found no display, only its " << Engine::Window::VideoDriver()
+                      << " driver; run it on a desktop, or with --headless\n";
+            return false;
+        }
+        if (options.fullscreen) Engine::Graphics::MainWindow()->SetFullscreen(true);
     } else {
-        Engine::Graphics::Init(options.screenshot.empty() ? GraphicsMode::Null() : GraphicsMode::Offscreen());
+        Engine::Graphics::Init(options.screenshot.empty() ? GraphicsMode::Null()
+                                                          : GraphicsMode::Offscreen(options.width, options.height));
     }
     if (!options.screenshot.empty()) {
         Engine::Graphics::screenshotTaken().AddListener([](const std::string& path, bool saved) {
@@ -122,6 +157,33 @@ bool CheckNamedContent() {
     return true;
 }
 
+// The log goes to stdout at the level asked for (as it always has; stderr keeps to one-line failures), and
+// to twinroll.log in the data dir with the routine lines too, rotated so a few hundred KB are kept. Its first line says which game wrote it.
+void StartLog(const AppOptions& options) {
+    constexpr size_t LOG_FILE_BYTES = 256 * 1024;
+    constexpr size_t KEPT_LOG_FILES = 1;  // twinroll.log and twinroll.1.log
+    auto console = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+    console->set_level(spdlog::level::from_str(options.logLevel));
+    std::vector<spdlog::sink_ptr> sinks{console};
+    try {
+        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (Engine::Paths::DataDir() / "twinroll.log").string(), LOG_FILE_BYTES, KEPT_LOG_FILES);
+        file->set_level(spdlog::level::debug);
+        sinks.push_back(file);
+    } catch (const spdlog::spdlog_ex& e) {
+        std::cerr << "twinroll: no log file in the data dir: " << e.what() << "\n";
+    }
+    auto logger = std::make_shared<spdlog::logger>("twinroll", sinks.begin(), sinks.end());
+    logger->set_level(spdlog::level::debug);
+    logger->flush_on(spdlog::level::info);
+    spdlog::set_default_logger(logger);
+    // The version line goes to the file only; the console keeps to what the player asked for.
+    console->set_level(spdlog::level::off);
+    spdlog::info("twinroll {} (content {}, data dir {})", TWINROLL_VERSION, Engine::Paths::ContentRoot().string(),
+                 Engine::Paths::DataDir().string());
+    console->set_level(spdlog::level::from_str(options.logLevel));
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -134,6 +196,7 @@ int RunGame(const AppOptions& options) {
         std::cerr << "twinroll: " << e.what() << "\n";
         return 1;
     }
+    StartLog(options);
     if (!ConfigureClock(options.clock)) return 1;
     if (options.seed) Engine::Random::Seed(*options.seed);
 
@@ -148,8 +211,22 @@ int RunGame(const AppOptions& options) {
     StartRemoteServices(options);
     // A full-screen ad has the screen: taps on it (its close button) must not press the game's buttons below.
     Engine::EventSystem::HoldWhile([] { return Engine::Ads::Current().IsShowingAd(); });
+    // F11 toggles full screen at the desktop's resolution.
+    if (!options.headless) {
+        Engine::Application::AddPhaseHandler(Engine::FramePhase::Input, [] {
+            if (Engine::Input::GetKeyDown(Engine::Key::F11)) {
+                if (Engine::Window* window = Engine::Graphics::MainWindow()) window->ToggleFullscreen();
+            }
+        });
+    }
+    // Menus and popups by keyboard and gamepad; in a level the same keys play it until a popup opens.
+    Engine::FocusNavigator::Install();
+    Engine::FocusNavigator::SetActiveWhen([] {
+        return !GamePlay::GamePlayController::Instance() || GamePlay::LevelOverlay::AnyPopupOpen();
+    });
     // Headless runs keep the silent backend, which still times every clip.
     if (!options.headless) Engine::Audio::UseMixerBackend();
+    Sound::SoundManager::ApplyStoredVolumes();
     Engine::SceneLoader::Install();
     if (options.headless) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });

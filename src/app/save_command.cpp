@@ -11,6 +11,11 @@
 namespace App {
 namespace {
 
+// Without HOME there is no per-user place; the current folder is no place for a save store.
+constexpr const char* NO_DATA_DIR =
+    "HOME is not set, so there is no data dir to keep the save in; pass one with --data-dir DIR "
+    "(or set XDG_DATA_HOME)";
+
 // Held until the process ends.
 std::unique_ptr<Engine::DataDirLock>& HeldLock() {
     static std::unique_ptr<Engine::DataDirLock> lock;
@@ -25,6 +30,10 @@ void PrintNotes(const std::vector<std::string>& notes) {
 int ShowRecord(const std::string& dataDir) {
     if (!dataDir.empty()) Engine::Paths::SetDataDir(dataDir);
     const std::filesystem::path dir = Engine::Paths::DataDirLocation();
+    if (dir.empty()) {
+        std::cerr << "twinroll save: " << NO_DATA_DIR << "\n";
+        return 1;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         std::cerr << "twinroll save: there is no data dir '" << dir.string() << "'\n";
@@ -57,6 +66,7 @@ int ShowRecord(const std::string& dataDir) {
 void OpenDataDir(const std::string& dataDir) {
     if (!dataDir.empty()) Engine::Paths::SetDataDir(dataDir);
     const std::filesystem::path dir = Engine::Paths::DataDir();
+    if (dir.empty()) throw std::runtime_error(NO_DATA_DIR);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         throw std::runtime_error("the data dir '" + dir.string() + "' cannot be used: " +

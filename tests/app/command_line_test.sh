@@ -3,7 +3,7 @@
 # printable line on stderr and the exit code it should have; nothing is read without bound.
 #   tests/app/command_line_test.sh path/to/twinroll
 set -u
-game="$1"
+game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
@@ -54,6 +54,51 @@ expect 2 "--seconds: 'nan' is not a number of seconds" --seconds nan
 expect 2 "--seconds: 'inf' is not a number of seconds" --seconds inf
 expect 2 "--seconds: '-1' is not a number of seconds" --seconds -1
 expect 2 "not expected: --no-such-option" --no-such-option
+expect 2 "--frames: 'abc' is not a number of frames (a whole number, 0 or more)" --frames abc
+expect 2 "--window-size: '1024by768' is not a window size like 1024x768" --window-size 1024by768
+expect 2 "--window-size: '10x10' is not a window size like 1024x768" --window-size 10x10
+
+# No mistake may dump a number's range ("0 to 1.79e308", "9223372036854775807").
+for args in "--frames abc" "--seconds x" "--seed x" "--window-size 0x0"; do
+    # shellcheck disable=SC2086
+    if "$game" --headless $args 2>&1 >/dev/null | grep -qE 'e\+?308|9223372036854775807|[0-9]{12,}'; then
+        echo "FAIL: twinroll $args dumps a range"
+        failures=$((failures + 1))
+    fi
+done
+
+# --version comes from the project's version.
+version="$(sed -n 's/^project(twinroll VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")"
+if [ "$("$game" --version)" != "twinroll $version" ]; then
+    echo "FAIL: --version says '$("$game" --version)', expected 'twinroll $version'"
+    failures=$((failures + 1))
+fi
+
+# Without HOME the game does not guess a data dir in the current folder; it says how to pass one.
+mkdir "$work/cwd"
+if (cd "$work/cwd" && env -u HOME -u XDG_DATA_HOME timeout 60 "$game" --headless --frames 2 >/dev/null 2>"$work/stderr"); then
+    echo "FAIL: the game ran without HOME and without --data-dir"
+    failures=$((failures + 1))
+elif ! grep -q "pass one with --data-dir DIR" "$work/stderr" || [ -n "$(ls -A "$work/cwd")" ]; then
+    echo "FAIL: without HOME: $(cat "$work/stderr"); the current folder holds: $(ls -A "$work/cwd")"
+    failures=$((failures + 1))
+else
+    echo "ok: without HOME -> $(cat "$work/stderr")"
+fi
+
+# The windowed game without a display says so and fails instead of running on SDL's offscreen driver.
+for driver in "" offscreen; do
+    if env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" timeout 20 "$game" --data-dir "$work/nodisplay" --frames 2 \
+            >/dev/null 2>"$work/stderr"; then
+        echo "FAIL: the windowed game ran without a display (SDL_VIDEODRIVER='$driver')"
+        failures=$((failures + 1))
+    elif [ "$(wc -l <"$work/stderr")" -ne 1 ] || ! grep -q "run it on a desktop, or with --headless" "$work/stderr"; then
+        echo "FAIL: without a display (SDL_VIDEODRIVER='$driver'): $(cat "$work/stderr")"
+        failures=$((failures + 1))
+    else
+        echo "ok: no display (SDL_VIDEODRIVER='$driver') -> $(cat "$work/stderr")"
+    fi
+done
 
 expect 2 "$work/folder: is a folder, not a script file" --script "$work/folder"
 expect 2 "/dev/zero: is a device, not a script file" --script /dev/zero

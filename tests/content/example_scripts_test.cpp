@@ -1,6 +1,7 @@
 // The example scripts of the docs play as they say: a first session from the menu through the first three
 // levels to the win popup, a level lost and replayed, a level paused and restarted, the skins' first session
-// (a rescued skin, purchases, free coins) and a trial skin that ends after one won level.
+// (a rescued skin, purchases, free coins), a trial skin that ends after one won level, and a new player's
+// tutorials in the menu and level 1.
 #include <gtest/gtest.h>
 
 #include "content_run_fixture.h"
@@ -36,6 +37,12 @@ TEST_F(ExampleScriptTest, ATrialSkinLastsOneWonLevelAndTheExpiryPopupEndsIt) {
     EXPECT_FALSE(UserDataController::IsDemoSkin());
     // The player's own skin again: the last one bought.
     EXPECT_EQ(UserDataController::GetSelectedSkin(), UserDataController::GetTotalUnlockSKins().back());
+}
+
+TEST_F(ExampleScriptTest, ANewPlayerIsTaughtTheMenuAndTheFirstLevelAndEachLessonCountsOnce) {
+    EXPECT_EQ(PlayScript(Example("tutorial_first_session.script"), "Boot", 60 * 120), "");
+    EXPECT_EQ(UserDataModel::UserDataController::GetTutorialStep(), 2);
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), "Level 2");
 }
 
 struct Case {

@@ -22,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input.h"
@@ -56,6 +57,8 @@ namespace fs = std::filesystem;
 
 // A solution gets this much game time before the run is cut off (its own goals time out much sooner).
 constexpr int64_t MAX_SOLUTION_FRAMES = 60 * 240;
+// The game time a solution may take to win, at the headless 60 frames a second.
+constexpr int64_t MAX_WINNING_FRAMES = 60 * 90;
 
 using TestSupport::LevelNumbers;
 using TestSupport::LevelsDir;
@@ -123,7 +126,10 @@ TEST_P(LevelContentTest, LoadsWithTheFrameBothBallsAnExitAndAKeyForEachAndCoins)
     for (auto* key : All<GamePlay::Door::DoorKey>()) keys.insert(key->collisionTag);
     EXPECT_EQ(keys, (std::multiset<std::string>{"Blue", "Red"}));
 
-    EXPECT_GE(All<GamePlay::Item::Coin>().size(), 1u);
+    // Coins reward exploring without turning the level into a trail of them.
+    const size_t coins = All<GamePlay::Item::Coin>().size();
+    EXPECT_GE(coins, 4u) << SceneName(level) << " has too few coins";
+    EXPECT_LE(coins, 12u) << SceneName(level) << " has too many coins";
 }
 
 TEST_P(LevelContentTest, SolutionWinsTheLevel) {
@@ -131,9 +137,12 @@ TEST_P(LevelContentTest, SolutionWinsTheLevel) {
     const fs::path solution = SolutionFile(level);
     ASSERT_TRUE(fs::is_regular_file(solution)) << SceneName(level) << " has no solution: " << solution;
 
+    const int64_t start = Engine::Time::frameCount();
     const std::string failure = PlayScript(solution, SceneName(level), MAX_SOLUTION_FRAMES);
     EXPECT_EQ(failure, "") << solution.filename();
     EXPECT_TRUE(Logged("Lv_" + std::to_string(level) + "_W")) << SceneName(level) << " was not won";
+    // A solution is a short walk through the level: at most a minute and a half of play.
+    EXPECT_LE(Engine::Time::frameCount() - start, MAX_WINNING_FRAMES) << solution.filename() << " takes too long";
     EXPECT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
 }
 
@@ -224,13 +233,6 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
                                 {"3 frames late", 3, 3},
                                 {"early, late, early...", -3, 3},
                                 {"late, early, late...", 3, -3}};
-    // Levels still too tight for a shift, to be given more room: they must keep losing until they are
-    // reworked (then they come off this list), so the list never hides a level that was fixed or broke anew.
-    const std::set<std::pair<int, std::string>> tooTight = {
-        {5, "late, early, late..."}, {6, "early, late, early..."},
-        {8, "early, late, early..."},
-        {8, "late, early, late..."},
-        {9, "early, late, early..."}, {10, "early, late, early..."}};
     TestSupport::TempDir dir;
     for (const Variant& v : variants) {
         std::vector<int> shifts;
@@ -238,11 +240,7 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
         StartAfresh();
         const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
         const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
-        if (tooTight.contains({level, v.name})) {
-            EXPECT_FALSE(won) << SceneName(level) << " now wins with its presses " << v.name << ": take it off the list";
-        } else {
-            EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
-        }
+        EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
     }
 }
 

@@ -37,7 +37,7 @@ void SwitchTo(std::unique_ptr<AudioBackend> next) {
             if (src->isPaused()) s.backend->SetPaused(*src, true);
         }
     }
-    spdlog::info("audio: using the {} backend", s.backend->Name());
+    spdlog::debug("audio: using the {} backend", s.backend->Name());
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ bool Audio::UseMixerBackend() {
     EnsureFrameHandler();
     auto mixer = MixerAudioBackend::Open();
     if (!mixer) {
-        spdlog::info("audio: no audio device could be opened; sounds are silent (null backend)");
+        spdlog::debug("audio: sounds are silent (null backend)");
         SwitchTo(std::make_unique<NullAudioBackend>());
         return false;
     }
@@ -82,6 +82,38 @@ void Audio::Update(float seconds) {
     std::vector<AudioSource*> sources = s.sources;
     for (AudioSource* src : sources) src->Advance(seconds);
     s.backend->Update();
+}
+
+namespace {
+struct GroupLevels {
+    float volume[2] = {1, 1};
+    bool ducked[2] = {false, false};
+};
+GroupLevels& Levels() {
+    static GroupLevels levels;
+    return levels;
+}
+void ApplyGroup(AudioGroup group) {
+    std::vector<AudioSource*> sources = S().sources;
+    for (AudioSource* src : sources) {
+        if (src->group() == group && src->isPlaying()) Audio::Backend().ApplyVolume(*src);
+    }
+}
+}  // namespace
+
+void Audio::SetGroupVolume(AudioGroup group, float volume) {
+    Levels().volume[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+    ApplyGroup(group);
+}
+
+void Audio::SetGroupDucked(AudioGroup group, bool ducked) {
+    Levels().ducked[static_cast<int>(group)] = ducked;
+    ApplyGroup(group);
+}
+
+float Audio::GroupVolume(AudioGroup group) {
+    const int i = static_cast<int>(group);
+    return Levels().volume[i] * (Levels().ducked[i] ? DUCKED_VOLUME : 1.0f);
 }
 
 size_t Audio::SourceCount() { return S().sources.size(); }

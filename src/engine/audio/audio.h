@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
 
 namespace Engine {
 
@@ -27,6 +28,13 @@ public:
     // Advances playing sources by seconds of real time and lets the backend catch up. The frame loop calls
     // it; tests may call it directly.
     static void Update(float seconds);
+
+    // The player's volume of a group (0..1, default 1), times a duck while it is ducked (music under the
+    // pause popup); changes apply at once to every playing source of the group.
+    static void SetGroupVolume(AudioGroup group, float volume);
+    static void SetGroupDucked(AudioGroup group, bool ducked);
+    static float GroupVolume(AudioGroup group);
+    static constexpr float DUCKED_VOLUME = 0.35f;
 
     static size_t SourceCount();
     static size_t PlayingCount();

@@ -130,3 +130,15 @@ TWINROLL_COMPONENT(Engine::AudioSource, "AudioSource") {
 }
 
 TWINROLL_COMPONENT(Engine::AudioListener, "AudioListener") {}
+
+namespace Engine {
+
+void AudioSource::SetGroup(AudioGroup group) {
+    if (_group == group) return;
+    _group = group;
+    if (isPlaying()) Audio::Backend().ApplyVolume(*this);
+}
+
+float AudioSource::EffectiveVolume() const { return _volume * Audio::GroupVolume(_group); }
+
+}  // namespace Engine

@@ -9,6 +9,9 @@
 
 namespace Engine {
 
+// Sources are mixed in groups whose volume the player sets (effects, music).
+enum class AudioGroup { Effects = 0, Music = 1 };
+
 class AudioSource : public Component {
 public:
     AudioSource();
@@ -23,6 +26,10 @@ public:
     void SetMute(bool mute);
     float volume() const { return _volume; }
     void SetVolume(float volume);  // clamped to 0..1
+    AudioGroup group() const { return _group; }
+    void SetGroup(AudioGroup group);
+    // What is heard: the source's volume times its group's (Audio::GroupVolume).
+    float EffectiveVolume() const;
 
     // Starts the clip (again from the start when it was playing or paused; from time() otherwise). Does
     // nothing without a clip, or while the source is not active and enabled.
@@ -53,6 +60,7 @@ private:
     bool _loop = false;
     bool _mute = false;
     float _volume = 1;
+    AudioGroup _group = AudioGroup::Effects;
     bool _playing = false;
     bool _paused = false;
     float _time = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -41,20 +42,39 @@ std::shared_ptr<DeviceClip> ForDevice(const AudioClip& clip) {
 
 }  // namespace
 
+namespace {
+
+// ALSA writes its search for a sound card to stderr line by line ("ALSA lib confmisc.c:855: cannot find card
+// '0'", ...). Its own error hook keeps those out of the terminal; what went wrong is said once below. The
+// library is looked up at run time, so the game neither links nor needs it.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaSearch() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+}
+
+}  // namespace
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     if (!DeviceOpen()) {
+        SilenceAlsaSearch();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             spdlog::warn("audio: SDL audio could not start: {}", SDL_GetError());
             return nullptr;
         }
         // No format changes allowed: SDL converts for the hardware, our chunks stay 44100 Hz 16-bit stereo.
         if (Mix_OpenAudioDevice(AudioClip::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-            spdlog::warn("audio: the audio device could not be opened: {}", Mix_GetError());
+            spdlog::warn("audio: no sound device could be opened ({}); the game plays silent", Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
         DeviceOpen() = true;
-        spdlog::info("audio: device opened ({})", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+        spdlog::debug("audio: device opened ({})", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
     Mix_HaltChannel(-1);
@@ -82,7 +102,7 @@ int MixerAudioBackend::AcquireChannel() {
 }
 
 void MixerAudioBackend::ApplyVolume(int channel, const AudioSource& source) {
-    const int volume = source.mute() ? 0 : static_cast<int>(std::lround(source.volume() * MIX_MAX_VOLUME));
+    const int volume = source.mute() ? 0 : static_cast<int>(std::lround(source.EffectiveVolume() * MIX_MAX_VOLUME));
     Mix_Volume(channel, volume);
 }
 

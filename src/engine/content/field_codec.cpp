@@ -11,7 +11,13 @@ namespace Engine {
 
 void ReadContext::Defer(std::function<void(const ReadContext&)> fn) const {
     if (!scope) Fail("references can only be used inside a scene or prefab");
-    scope->Defer(*this, std::move(fn));
+    if (!stands) {
+        scope->Defer(*this, std::move(fn));
+        return;
+    }
+    scope->Defer(*this, [stands = stands, fn = std::move(fn)](const ReadContext& later) {
+        if (*stands) fn(later);
+    });
 }
 
 GameObject& ReadContext::ResolveObject(const std::string& id) const {

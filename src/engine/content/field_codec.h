@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -36,9 +37,12 @@ struct ReadContext {
     std::string object;
     std::string field;
     LoadScope* scope = nullptr;
+    // Whether the value being read still stands: false once a later value for the same field (an instance's
+    // override of its prefab's) has replaced it, so the work it deferred is dropped. Empty: it always stands.
+    std::shared_ptr<const bool> stands;
 
     [[noreturn]] void Fail(const std::string& problem) const { throw ContentError::At(file, object, field, problem); }
-    // Runs fn once every object of the scene (or prefab) exists.
+    // Runs fn once every object of the scene (or prefab) exists, if the value being read still stands then.
     void Defer(std::function<void(const ReadContext&)> fn) const;
     // The object with this id, visible from here; fails with a clear message when there is none.
     GameObject& ResolveObject(const std::string& id) const;

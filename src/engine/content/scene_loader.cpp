@@ -7,8 +7,10 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
@@ -114,12 +116,22 @@ struct LoadOperation {
     std::map<Component*, size_t> configuredIndex;
     int prefabDepth = 0;
     int objectDepth = 0;
+    // The value each field was last given, by component and field name: a prefab's value is replaced by
+    // its instance's override, and the references the replaced value would resolve are never looked up
+    // (nor written into a list the new value has already resized).
+    std::map<std::pair<const Component*, std::string>, std::shared_ptr<bool>> fieldValues;
 
     LoadScope& NewScope(LoadScope* parent) { return scopes.emplace_back(parent, &deferred); }
 
     void Track(Component& c, const ComponentType& type, const ReadContext& where) {
         configuredIndex[&c] = configured.size();
         configured.push_back({&c, &type, {}, where, ""});
+    }
+    std::shared_ptr<const bool> GiveValue(const Component& c, const std::string& field) {
+        auto& value = fieldValues[{&c, field}];
+        if (value) *value = false;
+        value = std::make_shared<bool>(true);
+        return value;
     }
     void NoteGiven(Component& c, const json& fields) {
         auto it = configuredIndex.find(&c);
@@ -312,6 +324,7 @@ private:
             }
             auto it = type.fields.find(key);
             if (it == type.fields.end()) f.Fail("unknown field '" + key + "' of " + type.name);
+            f.stands = _op.GiveValue(c, key);
             it->second(c, value, f);
         }
     }

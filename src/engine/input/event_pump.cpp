@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/core/paths.h"
 #include "engine/input/input.h"
 
 namespace Engine {
@@ -169,7 +171,7 @@ void OpenController(int deviceIndex) {
     int index = LowestFree(p.pads, [](const Pad& pad) { return pad.index; });
     p.pads[instance] = Pad{.controller = controller, .index = index};
     const char* name = SDL_GameControllerName(controller);
-    spdlog::info("Gamepad {} connected: {}", index, name ? name : "unnamed");
+    spdlog::debug("Gamepad {} connected: {}", index, name ? name : "unnamed");
 }
 
 void CloseController(SDL_JoystickID instance) {
@@ -177,7 +179,7 @@ void CloseController(SDL_JoystickID instance) {
     auto it = p.pads.find(instance);
     if (it == p.pads.end()) return;
     Input::Post({.type = InputEventType::GamepadRemoved, .id = it->second.index});
-    spdlog::info("Gamepad {} disconnected", it->second.index);
+    spdlog::debug("Gamepad {} disconnected", it->second.index);
     if (it->second.controller) SDL_GameControllerClose(it->second.controller);
     p.pads.erase(it);
 }
@@ -195,12 +197,30 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
             Input::windowResized().Invoke(w.data1, w.data2);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
             // Keys released while another window has focus never reach us; let go of everything now
             // rather than leave a ball rolling on a key nobody holds.
             Input::Post({.type = InputEventType::FocusLost});
             break;
         default:
             break;
+    }
+}
+
+// SDL's community mapping database (gamecontrollerdb.txt) when the install or the player keeps one; SDL
+// itself already reads the file SDL_GAMECONTROLLERCONFIG_FILE names.
+void LoadControllerMappings() {
+    for (const auto& dir : {Paths::ContentRoot(), Paths::DataDirLocation()}) {
+        if (dir.empty()) continue;
+        const auto file = dir / "gamecontrollerdb.txt";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (added < 0) {
+            spdlog::warn("Input: the controller mappings in {} could not be read: {}", file.string(), SDL_GetError());
+        } else {
+            spdlog::debug("Input: {} controller mappings from {}", added, file.string());
+        }
     }
 }
 
@@ -214,6 +234,7 @@ bool EventPump::Open() {
         return false;
     }
     p.open = true;
+    LoadControllerMappings();
     return true;
 }
 

@@ -55,6 +55,7 @@ struct State {
     Event<const std::string&> textEntered;
     Event<> backKey;
     Event<int, int> windowResized;
+    Event<> focusLost;
     Event<int64_t> beforeApply;
     Event<const InputEvent&> applied;
 };
@@ -426,8 +427,11 @@ void Apply(const InputEvent& raw) {
             return;
         }
         case InputEventType::GamepadRemoved:
+            for (const auto& e : Expansion(ev)) Apply(e);
+            return;
         case InputEventType::FocusLost:
             for (const auto& e : Expansion(ev)) Apply(e);
+            s.focusLost.Invoke();
             return;
     }
 }
@@ -555,6 +559,7 @@ void Input::ResetForTests() {
     s.textEntered.RemoveAllListeners();
     s.backKey.RemoveAllListeners();
     s.windowResized.RemoveAllListeners();
+    s.focusLost.RemoveAllListeners();
     s.beforeApply.RemoveAllListeners();
     s.applied.RemoveAllListeners();
 }
@@ -642,6 +647,8 @@ Event<GamepadButton>& Input::gamepadButtonUp() { return S().padUp; }
 Event<const std::string&>& Input::textEntered() { return S().textEntered; }
 Event<>& Input::backKey() { return S().backKey; }
 Event<int, int>& Input::windowResized() { return S().windowResized; }
+Event<>& Input::focusLost() { return S().focusLost; }
+void Input::SimulateFocusLost() { Post({.type = InputEventType::FocusLost, .simulated = true}); }
 Event<int64_t>& Input::beforeApply() { return S().beforeApply; }
 Event<const InputEvent&>& Input::applied() { return S().applied; }
 

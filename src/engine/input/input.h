@@ -86,6 +86,9 @@ public:
     static Event<>& backKey();
     // Raised by the event pump straight away when the window's size changed (width, height).
     static Event<int, int>& windowResized();
+    // The window lost focus or was minimised (raised as that is applied, after every key, button and
+    // pointer was let go): the moment a level pauses, as a phone's game does on a call.
+    static Event<>& focusLost();
 
     // ---- Hooks for the recorder, playbacks and the script driver ----
     // Raised at the Input phase after real events were gathered and before anything is applied, with the
@@ -117,6 +120,8 @@ public:
     static void SimulateGamepadButtonDown(GamepadButton button, int pad = 0);
     static void SimulateGamepadButtonUp(GamepadButton button, int pad = 0);
     static void SimulateGamepadAxis(GamepadAxis axis, float value, int pad = 0);
+    // The window losing focus (another window was clicked, the game was minimised).
+    static void SimulateFocusLost();
 
     // Runs the Input phase: clears last frame's edges, polls SDL when windowed, then applies the queue.
     // Called by the installed phase handler; public so a tool can drive input without the frame loop.

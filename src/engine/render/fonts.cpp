@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <map>
 #include <tuple>
+
+#include "engine/core/paths.h"
 
 namespace Engine {
 
@@ -20,7 +23,8 @@ struct LineEntry {
 };
 
 struct State {
-    std::string files[2] = {Fonts::REGULAR_FILE, Fonts::BOLD_FILE};
+    std::string files[2];
+    bool filesChosen = false;  // by SetFontFiles; else found on first use
     std::vector<char> data[2];
     bool loaded[2] = {false, false};
     bool failed[2] = {false, false};
@@ -47,6 +51,12 @@ bool LoadFace(bool bold) {
             return false;
         }
         s.ttfStarted = true;
+    }
+    if (!s.filesChosen && s.files[i].empty()) s.files[i] = Fonts::FindFontFile(bold);
+    if (s.files[i].empty()) {
+        spdlog::error("Text is off: no DejaVu Sans{} font was found (install fonts-dejavu-core)", bold ? " Bold" : "");
+        s.failed[i] = true;
+        return false;
     }
     std::ifstream in(s.files[i], std::ios::binary);
     if (!in) {
@@ -93,6 +103,30 @@ void Fonts::SetFontFiles(std::string regular, std::string bold) {
     Shutdown();
     S().files[0] = std::move(regular);
     S().files[1] = std::move(bold);
+    S().filesChosen = true;
+}
+
+std::string Fonts::FindFontFile(bool bold) {
+    std::error_code ec;
+    const auto own = Paths::Content(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+    if (std::filesystem::is_regular_file(own, ec)) return own.string();
+    if (!FcInit()) return {};
+    std::string found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
 }
 
 bool Fonts::Available() { return LoadFace(false); }

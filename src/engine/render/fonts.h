@@ -18,8 +18,9 @@ struct FontMetrics {
 
 class Fonts {
 public:
-    static constexpr const char* REGULAR_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* BOLD_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The faces' files: the content's own copy (content/fonts/DejaVuSans.ttf, DejaVuSans-Bold.ttf) when it
+    // ships one, else what fontconfig finds for DejaVu Sans (regular, bold). Empty when neither has it.
+    static std::string FindFontFile(bool bold);
     // Largest pixel size a line is rasterised at; bigger text is drawn scaled up from it.
     static constexpr int MAX_PIXEL_SIZE = 384;
 

@@ -117,7 +117,7 @@ bool SaveFrom(Renderer& r, const std::string& path) {
     std::vector<uint8_t> rgba;
     Size2i size;
     bool ok = r.ReadPixels(rgba, size) && SavePng(path, rgba.data(), size);
-    if (ok) spdlog::info("Screenshot saved to {} ({}x{})", path, size.width, size.height);
+    if (ok) spdlog::debug("Screenshot saved to {} ({}x{})", path, size.width, size.height);
     S().shotTaken.Invoke(path, ok);
     return ok;
 }

@@ -3,8 +3,10 @@
 // the renderer that draws into it: the GPU through SDL with vsync when the driver offers it, otherwise our
 // software rasteriser presented through SDL. Events are read by the input module (EventPump), which reports
 // size changes here through OnResized.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/render_types.h"
@@ -25,7 +27,12 @@ struct WindowOptions {
     bool highDpi = true;
     bool vsync = true;
     bool forceSoftware = false;  // skip the GPU renderer (tests, broken drivers)
+    bool fullscreen = false;     // at the desktop's resolution
 };
+
+// The game's icon (Red and Blue side by side on a rounded tile), drawn by the software renderer at
+// size × size pixels as straight RGBA: the window's icon and the installed icons are the same picture.
+std::vector<uint8_t> DrawGameIcon(int size);
 
 class Window {
 public:
@@ -56,6 +63,10 @@ public:
     SDL_Window* nativeHandle() const { return _window; }
     void SetTitle(const std::string& title);
     void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // The name of SDL's video driver ("x11", "wayland", "offscreen", ...).
+    static std::string VideoDriver();
 
 private:
     Window() = default;

@@ -76,6 +76,7 @@ RectTransform& Canvas::rectTransform() const { return RectTransform::Of(gameObje
 float Canvas::ComputeScaleFactor(CanvasScaleMode mode, Vec2 reference, float match, float constant, Vec2 screen) {
     if (mode == CanvasScaleMode::ConstantPixelSize) return constant > 0 ? constant : 1.0f;
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (mode == CanvasScaleMode::Expand) return std::min(screen.x / reference.x, screen.y / reference.y);
     // Blend in log space so that matching halfway between width and height treats shrinking and growing alike.
     float logW = std::log2(screen.x / reference.x);
     float logH = std::log2(screen.y / reference.y);
@@ -136,7 +137,7 @@ void Canvas::Draw(Renderer& renderer) {
 }
 
 TWINROLL_COMPONENT(Canvas, "Canvas") {
-    EnumNames<CanvasScaleMode>::Set({{"ScaleWithScreenSize", 0}, {"ConstantPixelSize", 1}});
+    EnumNames<CanvasScaleMode>::Set({{"ScaleWithScreenSize", 0}, {"ConstantPixelSize", 1}, {"Expand", 2}});
     r.Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)

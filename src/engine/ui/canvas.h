@@ -20,7 +20,9 @@ namespace Engine {
 class Renderer;
 class RectTransform;
 
-enum class CanvasScaleMode { ScaleWithScreenSize = 0, ConstantPixelSize = 1 };
+// Expand: the whole reference stays on screen — the height on screens wider than it, the width on narrower
+// ones (4:3, square) — so a layout made for 16:9 never runs into itself; the spare room goes to the edges.
+enum class CanvasScaleMode { ScaleWithScreenSize = 0, ConstantPixelSize = 1, Expand = 2 };
 
 class Canvas : public Component {
 public:

@@ -14,6 +14,7 @@ namespace Sound {
 
 void BgmAudio::Awake() {
     Subscribe(SoundManager::OnBgmSettingChange, true);
+    if (Engine::AudioSource* s = Source()) s->SetGroup(Engine::AudioGroup::Music);
     Engine::SceneManager::MarkPersistent(gameObject());
     if (BgmAudio* live = _instance.Get(); live && live != this) {
         spdlog::warn("a second music player '{}' replaces '{}'; the content should hold only one", name(),

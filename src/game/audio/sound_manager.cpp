@@ -2,11 +2,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/async/awaitables.h"
 #include "engine/audio/audio_clip_codec.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/audio/audio.h"
 #include "engine/storage/settings.h"
 #include "game/audio/bgm_audio.h"
 
@@ -14,6 +18,33 @@ namespace Sound {
 
 bool SoundManager::IsSoundSfx() { return Engine::Settings::GetInt(SOUND_SFX, 0) == 0; }
 bool SoundManager::IsSoundBgm() { return Engine::Settings::GetInt(SOUND_BGM, 0) == 0; }
+
+namespace {
+// Kept as whole percents, so the stored value reads plainly and never drifts.
+float StoredVolume(const char* key) { return std::clamp(Engine::Settings::GetInt(key, 100), 0, 100) / 100.0f; }
+void StoreVolume(const char* key, float volume) {
+    Engine::Settings::SetInt(key, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100)));
+    Engine::Settings::Save();
+}
+}  // namespace
+
+float SoundManager::SfxVolume() { return StoredVolume(SFX_VOLUME); }
+float SoundManager::BgmVolume() { return StoredVolume(BGM_VOLUME); }
+
+void SoundManager::SetSfxVolume(float volume) {
+    StoreVolume(SFX_VOLUME, volume);
+    ApplyStoredVolumes();
+}
+
+void SoundManager::SetBgmVolume(float volume) {
+    StoreVolume(BGM_VOLUME, volume);
+    ApplyStoredVolumes();
+}
+
+void SoundManager::ApplyStoredVolumes() {
+    Engine::Audio::SetGroupVolume(Engine::AudioGroup::Effects, SfxVolume());
+    Engine::Audio::SetGroupVolume(Engine::AudioGroup::Music, BgmVolume());
+}
 
 void SoundManager::SetSoundSfx(bool isOn) {
     OnSfxSettingChange.Invoke(isOn);

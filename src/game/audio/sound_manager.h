@@ -38,6 +38,17 @@ public:
     // Raise the switch's event, store 0 (on) or -1 (off), and write the settings out at once.
     static void SetSoundSfx(bool isOn);
     static void SetSoundBgm(bool isOn);
+    // The volumes of effects and music (0..1; whole percents "sfxVolume" and "bgmVolume" in the stored
+    // settings, default 100):
+    // stored and written out at once, and applied to the mixer's groups.
+    static constexpr const char* SFX_VOLUME = "sfxVolume";
+    static constexpr const char* BGM_VOLUME = "bgmVolume";
+    static float SfxVolume();
+    static float BgmVolume();
+    static void SetSfxVolume(float volume);
+    static void SetBgmVolume(float volume);
+    // Gives the mixer the stored volumes (once the settings are open, at start).
+    static void ApplyStoredVolumes();
 
     static Engine::Prefab DefaultSfxPrefab();
 

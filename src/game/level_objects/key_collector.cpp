@@ -54,7 +54,7 @@ void KeyCollector::CollectKey(const std::string& collisionTag, Engine::Vec3 coll
         _isRedKeyCollected = true;
         collectRed.Invoke();
     }
-    spdlog::info("KeyCollector: the {} key is collected", collisionTag);
+    spdlog::debug("KeyCollector: the {} key is collected", collisionTag);
     Engine::Transform* t = &icon->transform();
     // A key picked up again before its icon has landed starts the flight over.
     Engine::Tweens::Kill(t);

@@ -51,7 +51,7 @@ void TrySkin::ActiveSkin() {
     if (!level) return;
     if (Characters::CharacterController* ball = level->red.Get()) ball->TrySkin(trySkinName);
     if (Characters::CharacterController* ball = level->blue.Get()) ball->TrySkin(trySkinName);
-    spdlog::info("TrySkin: both balls try skin {} for this level", trySkinName);
+    spdlog::debug("TrySkin: both balls try skin {} for this level", trySkinName);
 }
 
 void TrySkin::TriggerEnter(const std::string&, Engine::GameObject*) {

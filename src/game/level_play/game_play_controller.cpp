@@ -89,7 +89,7 @@ bool GamePlayController::Fire(LevelEvent event) {
         return false;
     }
     if (*after == before) return true;
-    spdlog::info("GamePlayController: {} -> {} ({})", LevelStateName(before), LevelStateName(*after),
+    spdlog::debug("GamePlayController: {} -> {} ({})", LevelStateName(before), LevelStateName(*after),
                  LevelEventName(event));
     if (HoldsTime(*after) && !HoldsTime(before)) {
         LogicalPause();
@@ -213,7 +213,7 @@ void GamePlayController::OpenGate(const std::string& playerTag) {
     } else {
         return;
     }
-    spdlog::info("GamePlayController: the {} gate is open", playerTag);
+    spdlog::debug("GamePlayController: the {} gate is open", playerTag);
     if (_isRedGateOpen && _isBlueGateOpen) {
         // A gate that reports again while the win is under way starts nothing new (Win is refused).
         Win().BindTo(*this);
@@ -230,7 +230,7 @@ void GamePlayController::CloseGate(const std::string& playerTag) {
     } else {
         return;
     }
-    spdlog::info("GamePlayController: the {} gate is closed", playerTag);
+    spdlog::debug("GamePlayController: the {} gate is closed", playerTag);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------------------
@@ -405,7 +405,7 @@ void GamePlayController::CharacterDie() {
     // is not handed back while the win is leaving the scene (the table refuses the death).
     if (!Fire(LevelEvent::Death)) return;
     ++_deathCount;
-    spdlog::info("GamePlayController: a ball died ({} so far)", _deathCount);
+    spdlog::debug("GamePlayController: a ball died ({} so far)", _deathCount);
     if (CharacterController* ball = controlCharacter.Get()) ball->CancelAllMove();
     ++_deathsWaiting;
     DeathSequence(dying).BindTo(*this);
@@ -480,7 +480,7 @@ void GamePlayController::ForceWin() {
     }
     if (level <= 0) {
         // Not a numbered level (a test or showcase scene): nothing to store and no level to go on to.
-        spdlog::info("GamePlayController: both balls are home in '{}'", gameObject().name);
+        spdlog::debug("GamePlayController: both balls are home in '{}'", gameObject().name);
         return;
     }
     Vantor::Services::AnalyticsLogEvent::LogLevelWin(level);

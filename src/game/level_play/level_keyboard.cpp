@@ -45,11 +45,16 @@ void LevelKeyboard::OnEnable() {
     _backListener = Input::backKey().AddListener([this] {
         if (!AnyPopupOpen()) _backToPause = true;
     });
+    // A window that loses focus or is minimised pauses the level, as a call does on a phone.
+    _focusListener = Input::focusLost().AddListener([this] {
+        if (!AnyPopupOpen()) _backToPause = true;
+    });
 }
 
 void LevelKeyboard::OnDisable() {
     Input::backKey().RemoveListener(_backListener);
-    _backListener = 0;
+    Input::focusLost().RemoveListener(_focusListener);
+    _backListener = _focusListener = 0;
     _backToPause = false;
 }
 

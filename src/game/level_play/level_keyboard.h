@@ -3,7 +3,7 @@
 // the way the on-screen buttons are. Left/A and Right/D (left stick, d-pad) hold a direction; Space/W/Up
 // (pad A) jump; Tab or either Shift (pad X or a shoulder) switch balls with the switch button's sound;
 // P (pad Start) pauses; Escape or the back key pauses only while no popup is open, since with one open the
-// popup layer closes its top popup instead.
+// popup layer closes its top popup instead. Losing the window's focus pauses as Escape does.
 #include "engine/content/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -38,6 +38,7 @@ private:
     bool _wasPlaying = false;
     bool _backToPause = false;
     Engine::ListenerId _backListener = 0;
+    Engine::ListenerId _focusListener = 0;
 };
 
 }  // namespace GamePlay

@@ -12,6 +12,7 @@
 #include "game/ui/purchase_success_popup_with_double_value.h"
 #include "game/ui/rating_popup.h"
 #include "game/ui/spin_popup.h"
+#include "game/ui/settings_popup.h"
 #include "game/ui/win_popup.h"
 #include "game/ui/daily_gift_popup.h"
 #include "game/ui/gift_popup.h"
@@ -47,6 +48,10 @@ void MenuPopupController::OnDestroy() {
     _instance.Reset();
     NetWorkHelper::SetMenuNoticeHook({});
     GamePlay::LoadSceneController::SetMoreLevelsNotice({});
+}
+
+void MenuPopupController::ShowSettingsPopup() {
+    ShowPopup(settingsPopup.Get(), "settingsPopup", true, [](Popup::SettingsPopup& popup) { popup.Init(); });
 }
 
 void MenuPopupController::ShowWinPopup() {
@@ -131,4 +136,6 @@ TWINROLL_COMPONENT(UIController::MenuPopupController, "MenuPopupController") {
         .Method("ShowMissionPopup", &MenuPopupController::ShowMissionPopup)
         .Method("ShowDailyGiftPopup", &MenuPopupController::ShowDailyGiftPopup)
         .Method("ShowGiftPopup", &MenuPopupController::ShowGiftPopup);
+    r.Field("settingsPopup", &MenuPopupController::settingsPopup)
+        .Method("ShowSettingsPopup", &MenuPopupController::ShowSettingsPopup);
 }

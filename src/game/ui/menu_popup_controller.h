@@ -28,6 +28,9 @@ class RatingPopup;
 class MissionPopup;
 class DailyGiftPopup;
 class GiftPopup;
+namespace Popup {
+class SettingsPopup;
+}
 
 class MenuPopupController : public Vantor::PopUpController::PopupController {
 public:
@@ -78,6 +81,9 @@ public:
     void ShowMissionPopup();
     void ShowDailyGiftPopup();
     void ShowGiftPopup();
+    // The sound and music volumes, from the menu's settings button.
+    Engine::Ref<Popup::SettingsPopup> settingsPopup;
+    void ShowSettingsPopup();
 
     // Takes over as Instance unless a living menu registry already holds it, and routes the ad service's
     // menu notices to ShowNotification.

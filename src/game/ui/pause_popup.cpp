@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/audio/audio.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -17,6 +18,8 @@
 #include "game/services/analytics_log_event.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/popup_body_animation.h"
+#include "game/ui/popup_controller.h"
+#include "game/ui/settings_popup.h"
 
 namespace UIController::Popup {
 
@@ -99,6 +102,16 @@ void PausePopup::RegisterEvent() {
     wire(restartButton.Get(), &PausePopup::ReStartLevel);
     wire(skipButton.Get(), &PausePopup::SkipLevel);
     wire(homeButton.Get(), &PausePopup::Home);
+    wire(settingsButton.Get(), &PausePopup::ShowSettings);
+}
+
+void PausePopup::ShowSettings() {
+    SettingsPopup* settings = settingsPopup.Get();
+    Vantor::PopUpController::PopupController* layer = popupController();
+    if (!settings || !layer || settings->gameObject().activeSelf()) return;
+    settings->gameObject().SetActive(true);
+    settings->Init();
+    settings->Show(*layer);
 }
 
 void PausePopup::OnSoundChange(bool isOn) {
@@ -111,9 +124,19 @@ void PausePopup::OnMusicChange(bool isOn) {
     PlayClick();
 }
 
-void PausePopup::OnStart() { Vantor::PopUpController::PopupBodyAnimation::Open(container.Get(), PlayPopupSound); }
+void PausePopup::OnStart() {
+    // The music goes on, quieter, under the pause, as a phone's game does on a call.
+    Engine::Audio::SetGroupDucked(Engine::AudioGroup::Music, true);
+    Vantor::PopUpController::PopupBodyAnimation::Open(container.Get(), PlayPopupSound);
+}
+
+void PausePopup::OnDisable() {
+    Engine::Audio::SetGroupDucked(Engine::AudioGroup::Music, false);
+    BasePopup::OnDisable();
+}
 
 void PausePopup::OnClose() {
+    Engine::Audio::SetGroupDucked(Engine::AudioGroup::Music, false);
     Vantor::PopUpController::PopupBodyAnimation::Close(container.Get(), PlayPopupSound);
     TogglePause();
 }
@@ -195,6 +218,8 @@ TWINROLL_COMPONENT(UIController::Popup::PausePopup, "PausePopup") {
         .Field("restartButton", &PausePopup::restartButton)
         .Field("skipButton", &PausePopup::skipButton)
         .Field("continueButton", &PausePopup::continueButton)
+        .Field("settingsButton", &PausePopup::settingsButton)
+        .Field("settingsPopup", &PausePopup::settingsPopup)
         .Method("Resume", &PausePopup::Resume)
         .Method("ReStartLevel", &PausePopup::ReStartLevel)
         .Method("Home", &PausePopup::Home)

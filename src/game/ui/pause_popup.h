@@ -1,6 +1,6 @@
 #pragma once
 // PausePopup: the popup of a paused level. It resumes, restarts, goes home, switches sound effects and
-// music, and skips the level for a rewarded ad. However it is closed (close or continue button, back key,
+// music, opens the volumes, and skips the level for a rewarded ad. However it is closed (close or continue button, back key,
 // skip), the level resumes.
 #include "engine/core/ref.h"
 #include "game/ui/base_popup.h"
@@ -13,6 +13,8 @@ class Toggle;
 
 namespace UIController::Popup {
 
+class SettingsPopup;
+
 class PausePopup : public Vantor::PopUpController::BasePopup {
 public:
     Engine::Ref<Engine::RectTransform> container;
@@ -23,6 +25,9 @@ public:
     Engine::Ref<Engine::Button> restartButton;
     Engine::Ref<Engine::Button> skipButton;
     Engine::Ref<Engine::Button> continueButton;
+    // The volumes: a settings popup of the pause popup's own, shown over it.
+    Engine::Ref<Engine::Button> settingsButton;
+    Engine::Ref<SettingsPopup> settingsPopup;
 
     // Binds once, then sets both switches from the stored settings and reports them, so their artwork and
     // the stored values agree at every opening.
@@ -30,7 +35,10 @@ public:
     void RegisterEvent();
     void OnSoundChange(bool isOn);
     void OnMusicChange(bool isOn);
+    void ShowSettings();
+    // Ducks the music while open.
     void OnStart();
+    void OnDisable() override;
     // Body animation, then the level resumes.
     void OnClose();
     void Resume();

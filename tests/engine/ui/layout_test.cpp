@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{2400, 1080, CanvasScaleMode::ScaleWithScreenSize, 0, 1.25f, {1920, 864}},
         // A 4:3 tablet halfway between: blended in log space.
         ScaleCase{1024, 768, CanvasScaleMode::ScaleWithScreenSize, 0.5f, 0.61603f, {1662.3f, 1246.7f}},
-        ScaleCase{800, 600, CanvasScaleMode::ConstantPixelSize, 1, 2, {400, 300}}));
+        ScaleCase{800, 600, CanvasScaleMode::ConstantPixelSize, 1, 2, {400, 300}},
+        // Expand keeps the whole reference on screen: the width at 4:3 and square, the height at 21:9.
+        ScaleCase{1024, 768, CanvasScaleMode::Expand, 1, 1024.0f / 1920.0f, {1920, 1440}},
+        ScaleCase{900, 900, CanvasScaleMode::Expand, 1, 900.0f / 1920.0f, {1920, 1920}},
+        ScaleCase{1680, 720, CanvasScaleMode::Expand, 1, 720.0f / 1080.0f, {2520, 1080}},
+        ScaleCase{1280, 720, CanvasScaleMode::Expand, 1, 2.0f / 3.0f, {1920, 1080}}));
 
 struct LayoutCase {
     int width, height;

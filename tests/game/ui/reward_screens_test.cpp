@@ -256,6 +256,7 @@ TEST_P(LevelListTest, AfterWinningLevelFiveACellLeadsWhereItSays) {
     // Eight levels ship.
     for (int n = 9; n <= LEVELS; ++n) Engine::SceneManager::UnregisterBuilder("Level " + std::to_string(n));
     ReachLevel(6);
+    UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the menu
     OpenMenu();
     Tap(*menu->missionButton);
     Seconds(0.6f);
