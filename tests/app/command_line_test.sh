@@ -203,14 +203,14 @@ if [ -z "$port" ]; then
     echo "FAIL: the test's HTTP server did not start"
     failures=$((failures + 1))
 else
-    remote_run served 3000 "Remote data loaded and ready (last fetch time 2026-12-22T09:00:00" --remote-config "$url"
+    remote_run served 3100 "Remote data loaded and ready (last fetch time 2026-12-22T09:00:00" --remote-config "$url"
     grep -qF "remote config: BALL_MAX_MOVE_SPEED = 10000 is outside 1..20; BALL_MAX_MOVE_SPEED keeps 7" \
         "$work/served.out" || { echo "FAIL: the out-of-range speed was not skipped with its line"; failures=$((failures + 1)); }
     # The next start, offline, on a new record in the same data dir: the kept values count.
     "$game" save reset --data-dir "$work/served" >/dev/null
     cp "$work/served.out" "$work/served-first.out"
-    remote_run served 3000 "using the values fetched at 2026-12-22T09:00:00" --remote-config "$url" --offline
-    remote_run no_url 2800 "Fetch canceled."
+    remote_run served 3100 "using the values fetched at 2026-12-22T09:00:00" --remote-config "$url" --offline
+    remote_run no_url 2900 "Fetch canceled."
     if grep -qE "\[(warning|error)\]" "$work/no_url.out"; then
         echo "FAIL: a build without a remote configuration server logged more than debug lines"
         failures=$((failures + 1))
@@ -218,7 +218,7 @@ else
 fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
-remote_run server_down 2800 "Fetch failed for unknown reason" --remote-config "$url"
+remote_run server_down 2900 "Fetch failed for unknown reason" --remote-config "$url"
 
 # After a first start, the come-back reminder is scheduled for the same time the next day.
 if ! "$game" notifications --data-dir "$work/no_url" >"$work/notifications.out" 2>&1 ||

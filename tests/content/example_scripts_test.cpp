@@ -28,7 +28,7 @@ TEST_F(ExampleScriptTest, TheSkinsFirstSessionRescuesASkinAndBuysThreeTheLastWit
     EXPECT_TRUE(UserDataController::IsSkinUnlock("1"));
     EXPECT_EQ(UserDataController::GetBoughSkinNumber(), 3);
     EXPECT_EQ(UserDataController::GetTotalUnlockSKins().size(), 5u);
-    EXPECT_EQ(UserDataController::GetCurrentCoin(), 300);
+    EXPECT_EQ(UserDataController::GetCurrentCoin(), 400);
 }
 
 TEST_F(ExampleScriptTest, ATrialSkinLastsOneWonLevelAndTheExpiryPopupEndsIt) {

@@ -133,6 +133,9 @@ void Application::Step(float unscaledDelta) {
     Lifecycle::ProcessDestroyQueue();
     const bool switching = SceneManager::HasPendingLoad();
     SceneManager::ProcessPendingLoad();
+    // A new scene starts its fixed steps on a fresh beat, as a scene opened at start-up does: time left over
+    // from the scene before would move its first physics step, and so its balls, by part of a frame.
+    if (switching) s.fixedAccumulator = 0;
     // Broken content has already taken the old scene down: nothing is left to play.
     if (switching && SceneManager::LastErrorWasContent()) Fail(SceneManager::LastError(), CONTENT_FAILURE_EXIT_CODE);
     EndRunOnFailedStartup();
