@@ -106,4 +106,29 @@ TEST_F(BrokenLevelTest, AMissingPartOrAValueOutsideItsChoicesOrRangeFailsTheLoad
     }
 }
 
+// The moving hazards of the shipped levels broken as a designer might break them: a saw's track cut to one
+// point, a saw left without its checkpoint, a stroke of no time, a negative speed.
+TEST_F(BrokenLevelTest, ABrokenMovingHazardFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {9, [](json& l) { Placed(l, "moving_saw")["overrides"]["MovingSaw"]["points"] = {"start"}; },
+         {"content/levels/level_9.json: object 'Drop Saw'", "field 'MovingSaw.points': expected at least 2 items, got 1"}},
+        {9, [](json& l) { Placed(l, "moving_saw")["overrides"].erase("Carriage/Saw:Saw"); },
+         {"content/levels/level_9.json: object 'Drop Saw'", "field 'Saw.checkPoint': is required"}},
+        {10, [](json& l) { Placed(l, "moving_spike")["overrides"]["MovingSpike"]["timeUp"] = 0; },
+         {"content/levels/level_10.json: object 'Cage Spikes'", "field 'MovingSpike.timeUp': expected a number of at least 0.01"}},
+        {10, [](json& l) { Placed(l, "moving_saw")["overrides"]["MovingSaw"]["speed"] = -2; },
+         {"content/levels/level_10.json", "field 'MovingSaw.speed': expected a number of at least 0.01, got -2"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 //   }
 //
 // A field's FieldRules say what content must give it beyond a value of its type: that it is required, the
-// range of a number, the choices of a string.
+// range of a number, the choices of a string, the fewest items of a list.
 //
 // Fields of a base class are registered with the base's member pointers (a base may offer a static
 // template helper that derived registrations call).
@@ -96,6 +96,9 @@ private:
         }
         if (!rules.choices.empty() && !ChoicesFit<V>()) {
             throw std::invalid_argument(_type.name + "." + name + ": choices need a string field");
+        }
+        if (rules.minCount && !CountFits<V>()) {
+            throw std::invalid_argument(_type.name + "." + name + ": a least count needs a list field");
         }
     }
 

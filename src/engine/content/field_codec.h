@@ -62,6 +62,8 @@ struct FieldRules {
     std::optional<double> max;
     // For strings (and lists of strings): the values allowed.
     std::vector<std::string> choices;
+    // For lists: the fewest items the list may hold (a track needs two points to run along).
+    std::optional<size_t> minCount;
 };
 
 // "Red, Blue or Green": a list of choices as messages give it.
@@ -299,6 +301,14 @@ template <class V>
 constexpr bool ChoicesFit() {
     return RuleTarget<V>::text;
 }
+template <class V>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+template <class V>
+constexpr bool CountFits() {
+    return IsList<V>::value;
+}
 
 namespace Detail {
 inline std::string NumberText(double d) {
@@ -333,14 +343,20 @@ void CheckRuled(const nlohmann::json& v, const V& value, const FieldRules& rules
 }
 }  // namespace Detail
 
-// Reads a registered field: a required one refuses an empty value, then the codec reads it and the range
-// and choices are checked.
+// Reads a registered field: a required one refuses an empty value, then the codec reads it and the list's
+// length, the range and the choices are checked.
 template <class V>
 void ReadRuled(const nlohmann::json& v, V& out, const FieldRules& rules, const ReadContext& ctx) {
     const bool empty = v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()) ||
                        ((v.is_array() || v.is_object()) && v.empty());
     if (rules.required && empty) ctx.Fail("is required: expected a value, got " + v.dump());
     FieldCodec<V>::Read(v, out, ctx);
+    if constexpr (CountFits<V>()) {
+        if (rules.minCount && out.size() < *rules.minCount) {
+            ctx.Fail("expected at least " + std::to_string(*rules.minCount) + " items, got " +
+                     std::to_string(out.size()));
+        }
+    }
     Detail::CheckRuled(v, out, rules, ctx);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/sprites.h"
 #include "game/art/art_palette.h"
 #include "game/art/game_sprites.h"
+#include "game/art/hazard_sprites.h"
 
 namespace GameArt {
 
@@ -484,6 +485,8 @@ void RegisterLevelSprites() {
             r.FillCircle({x + 3.5f, 15}, 1.8f, H(0xFFFFFF));
         }
     });
+
+    RegisterHazardSprites();
 }
 
 }  // namespace GameArt

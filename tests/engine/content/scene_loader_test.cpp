@@ -73,6 +73,7 @@ struct Gauge : Component {
     Unnamed unnamed = Unnamed::First;
     std::vector<std::string> tags;
     std::vector<int> steps;
+    std::vector<float> track;
 };
 
 TWINROLL_COMPONENT(Gauge, "Gauge") {
@@ -83,7 +84,8 @@ TWINROLL_COMPONENT(Gauge, "Gauge") {
         .Field("mode", &Gauge::mode)
         .Field("unnamed", &Gauge::unnamed)
         .Field("tags", &Gauge::tags, {.choices = {"Red", "Blue", "Box"}})
-        .Field("steps", &Gauge::steps, {.max = 9});
+        .Field("steps", &Gauge::steps, {.max = 9})
+        .Field("track", &Gauge::track, {.minCount = 2});
 }
 
 class SceneLoaderTest : public TestSupport::EngineTest {
@@ -338,6 +340,9 @@ TEST_F(SceneLoaderTest, FieldRulesAreCheckedWhereverTheFieldIsSet) {
         {gauge(R"(, "level": -0.25)"), {"field 'Gauge.level'", "from 0 to 1, got -0.25"}},
         {gauge(R"(, "count": 0)"), {"field 'Gauge.count'", "expected a number of at least 1, got 0"}},
         {gauge(R"(, "steps": [3, 10])"), {"field 'Gauge.steps[1]'", "expected a number of at most 9, got 10"}},
+        {gauge(R"(, "track": [4])"), {"object 'Door'", "field 'Gauge.track'", "expected at least 2 items, got 1"}},
+        {gauge(R"(, "track": [])"), {"field 'Gauge.track'", "expected at least 2 items, got 0"}},
+        {gauge(R"(, "track": [4, 5])"), {}},
         {gauge(R"(, "mode": "Fsat")"), {"field 'Gauge.mode'", "unknown value \"Fsat\" (expected Off, Slow or Fast)"}},
         {gauge(R"(, "mode": 5)"), {"field 'Gauge.mode'", "unknown value 5 (expected Off, Slow or Fast)"}},
         {gauge(R"(, "unnamed": "Second")"), {"field 'Gauge.unnamed'", "these values have no names"}},
@@ -381,6 +386,8 @@ TEST(FieldRulesRegistration, RulesThatCannotApplyToTheFieldAreRefused) {
     EXPECT_THROW(ComponentRegistry::Register<Odd>("OddRange").Field("name", &Odd::name, {.min = 0}), std::invalid_argument);
     EXPECT_THROW(ComponentRegistry::Register<Odd>("OddFlag").Field("flag", &Odd::flag, {.max = 1}), std::invalid_argument);
     EXPECT_THROW(ComponentRegistry::Register<Odd>("OddChoice").Field("count", &Odd::count, {.choices = {"1"}}),
+                 std::invalid_argument);
+    EXPECT_THROW(ComponentRegistry::Register<Odd>("OddCount").Field("count", &Odd::count, {.minCount = 2}),
                  std::invalid_argument);
     EXPECT_NO_THROW(ComponentRegistry::Register<Odd>("OddFine").Field("count", &Odd::count, {.min = 0, .max = 3}));
 }

@@ -1,5 +1,5 @@
 // The moving spike of the shipped template: its cycle of rest, strike, rest and drop in game time, its two
-// sounds, and the stop while the level is paused.
+// sounds, the stop while the level is paused, and the strike on a ball resting over it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,6 +79,26 @@ TEST_F(MovingSpikeTest, StopsWhileTheLevelIsPaused) {
     Engine::Time::SetTimeScale(1);
     Seconds(mover->timeUp);
     EXPECT_NEAR(Height(), mover->end, 1e-4f);
+}
+
+TEST_F(MovingSpikeTest, StrikesABallRestingOverItWithItsCheckpoint) {
+    // The ball comes to rest over the retracted spike and never moves again: only the spike's own stroke can
+    // bring the two together, which a trigger moved without a body of its own would not report.
+    MakeLevelController();
+    CheckPoint* cp = MakeCheckPoint({-5, 1});
+    mover->spike->GetComponent<GamePlay::Spike>()->checkPoint = cp->SelfRef<CheckPoint>();
+    Ball red = BallOnFloor("Red");
+    int frame = 0;
+    auto diesBy = [&](float t) {
+        for (; frame < int(std::lround(t * 60)); ++frame) {
+            Frames(1);
+            if (red.health->IsDie()) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(diesBy(mover->delayUp - 0.1f)) << "the retracted spike lies below the resting ball";
+    EXPECT_TRUE(diesBy(mover->delayUp + mover->timeUp + 0.1f)) << "the strike reaches the ball";
+    EXPECT_EQ(red.health->reviveCheckPoint(), cp);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// A level that places a moving hazard, a gun or a laser wrongly fails its load with a message naming the
+// file, the placed object and the field: a saw track of one point, a laser gun without its laser, a hub
+// without lasers, a spider with a negative time, an unknown tag.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_error.h"
+#include "engine/content/scene_loader.h"
+#include "engine/scene/scene_manager.h"
+#include "game/level_play/ball_world.h"
+
+namespace BallTest {
+namespace {
+
+using json = nlohmann::json;
+
+class HazardContentTest : public BallWorld {
+protected:
+    void SetUp() override {
+        BallWorld::SetUp();
+        Engine::SceneLoader::Install();
+    }
+    // The load's message for a level holding a checkpoint "cp" and `placed`; "" when it loads.
+    std::string LoadError(const json& placed) {
+        json doc = {{"objects", json::array({{{"id", "cp"}, {"prefab", "checkpoint"}, {"name", "Check"}}, placed})}};
+        try {
+            Engine::SceneLoader::LoadJson(doc, "content/levels/level_9.json", Engine::SceneManager::ActiveScene());
+        } catch (const Engine::ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+json Placed(const std::string& prefab, const std::string& name, json overrides) {
+    return {{"prefab", prefab}, {"name", name}, {"overrides", std::move(overrides)}};
+}
+
+TEST_F(HazardContentTest, BrokenHazardsFailNamingTheFileTheObjectAndTheField) {
+    const json sawCp = {{"Carriage/Saw:Saw", {{"checkPoint", "cp"}}}};
+    const json laserCp = {{"Beam:Laser", {{"checkPoint", "cp"}}}};
+    const json hubCp = {{"Beam 0:Laser", {{"checkPoint", "cp"}}}, {"Beam 1:Laser", {{"checkPoint", "cp"}}}};
+    auto with = [](json base, const std::string& key, json fields) {
+        for (auto& [k, v] : fields.items()) base[key][k] = v;
+        return base;
+    };
+    struct Case {
+        json placed;
+        std::vector<std::string> expected;  // empty: loads
+    };
+    const Case cases[] = {
+        {Placed("moving_saw", "Track", sawCp), {}},
+        {Placed("moving_saw", "Track", with(sawCp, "MovingSaw", {{"points", {"start"}}})),
+         {"content/levels/level_9.json", "object 'Track", "field 'MovingSaw.points'", "at least 2 items, got 1"}},
+        {Placed("moving_saw", "Track", json::object()), {"object 'Track", "field 'Saw.checkPoint'", "is required"}},
+        {Placed("laser_gun", "Gun", laserCp), {}},
+        {Placed("laser_gun", "Gun", with(laserCp, "LaserGun", {{"laser", nullptr}})),
+         {"content/levels/level_9.json", "object 'Gun", "field 'LaserGun.laser'", "is required"}},
+        {Placed("laser_gun", "Gun", with(laserCp, "LaserGun", {{"collisionTags", {"Red", "Green"}}})),
+         {"object 'Gun", "field 'LaserGun.collisionTags[1]'", "unknown value \"Green\""}},
+        {Placed("laser_gun", "Gun", with(laserCp, "Beam:Laser", {{"startPoint", nullptr}})),
+         {"object 'Gun", "field 'Laser.startPoint'", "is required"}},
+        {Placed("laser_gun", "Gun", json::object()), {"object 'Gun", "field 'Laser.checkPoint'", "is required"}},
+        {Placed("rotate_laser", "Hub", hubCp), {}},
+        {Placed("rotate_laser", "Hub", with(hubCp, "RotateLaser", {{"lasers", json::array()}})),
+         {"object 'Hub", "field 'RotateLaser.lasers'", "is required"}},
+        {Placed("rotate_laser", "Hub", with(hubCp, "RotateLaser", {{"collisionTags", {"Purple"}}})),
+         {"object 'Hub", "field 'RotateLaser.collisionTags[0]'", "unknown value \"Purple\""}},
+        {Placed("spider", "Spider", {{"Spider", {{"hiddenCheckPoint", "cp"}}}}), {}},
+        {Placed("spider", "Spider", {{"Spider", {{"hiddenCheckPoint", "cp"}, {"moveTime", -1}}}}),
+         {"object 'Spider", "field 'Spider.moveTime'", "at least 0.01, got -1"}},
+        {Placed("spider", "Spider", {{"Spider", {{"hiddenCheckPoint", "cp"}, {"points", {"top"}}}}}),
+         {"object 'Spider", "field 'Spider.points'", "at least 2 items, got 1"}},
+        {Placed("spider", "Spider", {{"Body:ChildrenTrigger", {{"collisionTags", {"Red", "Bleu"}}}},
+                                     {"Spider", {{"hiddenCheckPoint", "cp"}}}}),
+         {"object 'Spider", "collisionTags[1]'", "unknown value \"Bleu\""}},
+        {Placed("spider", "Spider", json::object()), {"object 'Spider", "field 'Spider.hiddenCheckPoint'", "is required"}},
+        {Placed("stamping", "Stamper", {{"Left:Spike", {{"checkPoint", "cp"}}}, {"Right:Spike", {{"checkPoint", "cp"}}}}), {}},
+        {Placed("stamping", "Stamper", {{"Left:Spike", {{"checkPoint", "cp"}}}, {"Right:Spike", {{"checkPoint", "cp"}}},
+                                        {"Stamping", {{"duration", 0}}}}),
+         {"object 'Stamper", "field 'Stamping.duration'", "at least 0.01"}},
+        {Placed("fire_gun", "Flamer", {{"FireGun", {{"checkPoint", "cp"}}}}), {}},
+        {Placed("fire_gun", "Flamer", {{"FireGun", {{"checkPoint", "cp"}, {"delay", -0.5}}}}),
+         {"object 'Flamer", "field 'FireGun.delay'", "at least 0, got -0.5"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadError(c.placed);
+        if (c.expected.empty()) {
+            EXPECT_EQ(error, "") << c.placed.dump();
+            continue;
+        }
+        EXPECT_FALSE(error.empty()) << c.placed.dump();
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace BallTest
