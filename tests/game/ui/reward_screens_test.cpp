@@ -281,8 +281,9 @@ struct ListCase {
 class LevelListTest : public RewardScreensTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(LevelListTest, AfterWinningLevelFiveACellLeadsWhereItSays) {
-    // Eight levels ship.
-    for (int n = 9; n <= LEVELS; ++n) Engine::SceneManager::UnregisterBuilder("Level " + std::to_string(n));
+    // Ten levels ship (levels 11 and 12 of the test scenes are taken away).
+    constexpr int SHIPPED = 10;
+    for (int n = SHIPPED + 1; n <= LEVELS; ++n) Engine::SceneManager::UnregisterBuilder("Level " + std::to_string(n));
     ReachLevel(6);
     UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the menu
     OpenMenu();
@@ -294,7 +295,7 @@ TEST_P(LevelListTest, AfterWinningLevelFiveACellLeadsWhereItSays) {
     for (int level = 1; level <= 12; ++level) {
         const MissionItem::State expected = level < 6   ? MissionItem::State::Passed
                                             : level == 6 ? MissionItem::State::Current
-                                            : level <= 8 ? MissionItem::State::Locked
+                                            : level <= SHIPPED ? MissionItem::State::Locked
                                                          : MissionItem::State::ComingSoon;
         EXPECT_EQ(LevelCell(level).state(), expected) << "level " << level;
         EXPECT_EQ(LevelCell(level).comingSoonObj->activeSelf(), expected == MissionItem::State::ComingSoon) << level;
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, LevelListTest,
                          ::testing::Values(ListCase{"PassedReplays", 2, "Level 2"},
                                            ListCase{"CurrentStarts", 6, "Level 6"},
                                            ListCase{"LockedDoesNothing", 7, "Menu"},
-                                           ListCase{"ComingSoonDoesNothing", 9, "Menu"}),
+                                           ListCase{"ComingSoonDoesNothing", 11, "Menu"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardScreensTest, TheLevelListTurnsPagesBetweenTheFirstAndTheThird) {
