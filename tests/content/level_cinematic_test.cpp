@@ -1,6 +1,6 @@
-// Cause and effect a player can see: the first press of level 2's plate, and the throw of level 1's lever,
-// take the camera to the barrier they lower, with the level paused, and show it sinking; later presses of
-// the plate just lower it.
+// Cause and effect a player can see: the first press of level 2's plate, and of level 1's plate on Blue's
+// way home, take the camera to the barrier they lower, with the level paused, and show it sinking; later
+// presses of the plate just lower it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,15 +85,16 @@ TEST_F(LevelCinematicTest, TheFirstPressOfLevelTwosPlateShowsTheBarrierSinkingWi
     ExpectPlayGoesOn();
 }
 
-TEST_F(LevelCinematicTest, RedThrowingLevelOnesLeverShowsBluesGatehouseOpeningWithTheLevelPaused) {
-    // Red rolls left through its lever, which stays thrown.
+TEST_F(LevelCinematicTest, BluePressingLevelOnesPlateShowsRedsGatehouseOpeningWithTheLevelPaused) {
+    // Blue up the step and over its plate into its gate.
     const std::string script =
         "wait for scene \"Level 1\" within 5s\n"
         "wait until grounded within 3s\n"
-        "tap switch\nwait 0.5s\n"
-        "roll to x -7.5 within 8s\n"
+        "roll to x 1.9 within 4s\nwait 1 frame\npress right\ntap jump\nwait 0.3s\n"
+        "wait until grounded within 3s\nrelease right\n"
+        "roll to x 11.8 within 8s\n"
         "wait 4s\n";
-    const CinematicWatch seen = Watch("Level 1", "Blue Gatehouse Barrier/Block", script);
+    const CinematicWatch seen = Watch("Level 1", "Red Gatehouse Barrier/Block", script);
     EXPECT_EQ(seen.plays, 1);
     EXPECT_EQ(seen.framesPausedWhilePlaying, seen.framesPlaying) << "the level waits while the camera is away";
     EXPECT_GT(seen.framesShowingTheBarrierSinking, 5) << "the camera is at the barrier while it sinks";

@@ -19,9 +19,10 @@ constexpr int64_t MAX_FRAMES = 60 * 60;
 
 struct WrongRoute {
     int level;
-    const char* script;  // in content/levels/solutions/wrong_routes/
-    const char* ball;    // the ball the script ends steering
+    const char* script;   // in content/levels/solutions/wrong_routes/
+    const char* ball;     // the ball the script ends steering
     float stoppedBefore;  // the x it never reaches: the face of what blocks it
+    float heading = 1;    // +1: the ball heads right, towards larger x; -1: left
 };
 
 class LevelWrongRouteTest : public TestSupport::ContentRunTest, public ::testing::WithParamInterface<WrongRoute> {};
@@ -48,11 +49,14 @@ TEST_P(LevelWrongRouteTest, IsBlockedWithTheLevelStillInPlay) {
     auto* ball = controller->controlCharacter.Get();
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->gameObject().tag, route.ball);
-    EXPECT_LT(ball->transform().position().x + 0.5f, route.stoppedBefore) << route.ball << " got past what should stop it";
+    // The ball's leading edge, measured along its heading, stays short of the face.
+    const float leadingEdge = ball->transform().position().x + 0.5f * route.heading;
+    EXPECT_LT(leadingEdge * route.heading, route.stoppedBefore * route.heading)
+        << route.ball << " got past what should stop it";
 }
 
 const WrongRoute ROUTES[] = {
-    {1, "level_1_blue_alone.script", "Blue", 5.1f},              // Blue's gatehouse barrier
+    {1, "level_1_red_alone.script", "Red", -6.6f, -1},           // Red's gatehouse barrier
     {2, "level_2_blue_without_the_plate.script", "Blue", 2.2f},  // the tunnel's barrier
     {5, "level_5_red_without_the_plate.script", "Red", -3.9f},   // the portal gatehouse's barrier
 };
