@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 version="$(sed -n 's/^project(twinroll VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")"
-deb="$(TWINROLL_PACKAGE_DIR="${TWINROLL_PACKAGE_DIR:-$source_dir/build-package}" TWINROLL_JOBS="${TWINROLL_JOBS:-2}" "$source_dir/scripts/package" | tail -n 1)"
+deb="$(TWINROLL_PACKAGE_DIR="${TWINROLL_PACKAGE_DIR:-$source_dir/build-package}" TWINROLL_JOBS="${TWINROLL_JOBS:-$(nproc)}" "$source_dir/scripts/package" | tail -n 1)"
 [ -f "$deb" ] || { echo "FAIL: scripts/package made no .deb"; exit 1; }
 echo "ok: scripts/package made $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2-2.0-0" || fail "the package does not depend on SDL: $(dpkg-deb -f "$deb" Depends)"
