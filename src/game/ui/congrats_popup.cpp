@@ -1,16 +1,14 @@
 #include "game/ui/congrats_popup.h"
 
-#include "engine/async/awaitables.h"
 #include "engine/async/routines.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/audio/simple_audio.h"
 #include "game/audio/sound_menu_controller.h"
 #include "game/player_data/user_data_controller.h"
+#include "game/ui/firework_show.h"
 #include "game/services/ad_placement.h"
 #include "game/services/net_work_helper.h"
 #include "game/ui/menu_scene.h"
@@ -69,7 +67,7 @@ void CongratsPopup::ShowSkin(const std::string& skin) {
 
 void CongratsPopup::StartFireworks() {
     if (Engine::Routines::IsRunning(*this, SPAWN_ROUTINE)) return;
-    Engine::Routines::Start(*this, SpawnFireWork(), SPAWN_ROUTINE);
+    Engine::Routines::Start(*this, _fireworks.Run(gameObject(), firework), SPAWN_ROUTINE);
 }
 
 void CongratsPopup::Initialized(const std::string& skin) {
@@ -155,25 +153,7 @@ void CongratsPopup::Confirm() {
     Close();
 }
 
-Engine::Task CongratsPopup::SpawnFireWork() {
-    _fireworkCount = 0;
-    while (_isSpawn && gameObject().activeInHierarchy()) {
-        co_await Engine::Delay(Engine::Random::Range(FIREWORK_WAIT_MIN, FIREWORK_WAIT_MAX));
-        if (!gameObject().activeInHierarchy()) co_return;
-        ++_fireworkCount;
-        SpawnOne(_fireworkCount <= FIREWORK_SOUNDS);
-    }
-}
-
-void CongratsPopup::SpawnOne(bool withSound) {
-    if (!firework) return;
-    const Engine::Vec3 at{Engine::Random::Range(-10.0f, 10.0f), Engine::Random::Range(2.0f, 6.0f), 100.0f};
-    Engine::GameObject* effect = firework.Instantiate(nullptr, at);
-    if (!effect || !withSound) return;
-    if (auto* audio = effect->GetComponentInChildren<Sound::SimpleAudio>()) audio->Play(false);
-}
-
-void CongratsPopup::OnDestroy() { _isSpawn = false; }
+void CongratsPopup::OnDestroy() { _fireworks.Stop(); }
 
 }  // namespace UIController
 

@@ -10,6 +10,7 @@
 #include "engine/content/prefab.h"
 #include "engine/core/ref.h"
 #include "game/ui/base_popup.h"
+#include "game/ui/firework_show.h"
 
 namespace Engine {
 class Button;
@@ -25,9 +26,6 @@ public:
     // The skip button of an offer grows in only after this delay, so the player first meets the ad offer.
     static constexpr float SKIP_DELAY = 2.5f;
     static constexpr float SKIP_GROW = 1.0f;
-    static constexpr int FIREWORK_SOUNDS = 5;  // only the first bursts are heard
-    static constexpr float FIREWORK_WAIT_MIN = 0.2f;
-    static constexpr float FIREWORK_WAIT_MAX = 1.0f;
 
     Engine::Ref<SkeletonGraphicController> red;
     Engine::Ref<SkeletonGraphicController> blue;
@@ -57,7 +55,7 @@ public:
     int indexSkin() const { return _indexSkin; }
     // The skin on the balls now.
     const std::string& shownSkin() const { return _shown; }
-    int fireworkCount() const { return _fireworkCount; }
+    int fireworkCount() const { return _fireworks.count(); }
 
     void OnDestroy() override;
     std::string TypeName() const override { return "CongratsPopup"; }
@@ -66,16 +64,13 @@ private:
     void RegisterEvent();
     void ShowSkin(const std::string& skin);
     void StartFireworks();
-    Engine::Task SpawnFireWork();
-    void SpawnOne(bool withSound);
 
     bool _isInit = false;
     std::string _skin;
     std::optional<std::vector<std::string>> _skinList;
     int _indexSkin = 0;
     std::string _shown;
-    bool _isSpawn = true;
-    int _fireworkCount = 0;
+    FireworkShow _fireworks;
     // Counts openings, so an ad that reports after the popup moved on to another skin grants nothing.
     int _opening = 0;
 };

@@ -7,18 +7,17 @@
 #include "engine/async/awaitables.h"
 #include "engine/async/routines.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/audio/simple_audio.h"
 #include "game/audio/sound_menu_controller.h"
 #include "game/config/config.h"
 #include "game/level_play/load_scene_controller.h"
 #include "game/player_data/user_data_controller.h"
+#include "game/ui/firework_show.h"
 #include "game/services/ad_placement.h"
 #include "game/services/analytics_log_event.h"
 #include "game/services/net_work_helper.h"
@@ -77,7 +76,7 @@ void WinPopup::Initialized() {
     if (Engine::Button* x2 = x2CoinButton.Get()) {
         if (auto* image = x2->gameObject().GetComponent<Engine::Image>()) image->color = _x2Color;
     }
-    Engine::Routines::Start(*this, SpawnFireWork(), "SpawnFireWork");
+    Engine::Routines::Start(*this, _fireworks.Run(gameObject(), firework), "SpawnFireWork");
     IncreaseCoinEffect().BindTo(*this);
 }
 
@@ -185,25 +184,7 @@ void WinPopup::Home() {
     Close();
 }
 
-Engine::Task WinPopup::SpawnFireWork() {
-    _fireworkCount = 0;
-    while (_isSpawn && gameObject().activeInHierarchy()) {
-        co_await Engine::Delay(Engine::Random::Range(FIREWORK_WAIT_MIN, FIREWORK_WAIT_MAX));
-        if (!gameObject().activeInHierarchy()) co_return;
-        ++_fireworkCount;
-        SpawnOne(_fireworkCount <= FIREWORK_SOUNDS);
-    }
-}
-
-void WinPopup::SpawnOne(bool withSound) {
-    if (!firework) return;
-    const Engine::Vec3 at{Engine::Random::Range(-10.0f, 10.0f), Engine::Random::Range(2.0f, 6.0f), 100.0f};
-    Engine::GameObject* effect = firework.Instantiate(nullptr, at);
-    if (!effect || !withSound) return;
-    if (auto* audio = effect->GetComponentInChildren<Sound::SimpleAudio>()) audio->Play(false);
-}
-
-void WinPopup::OnDestroy() { _isSpawn = false; }
+void WinPopup::OnDestroy() { _fireworks.Stop(); }
 
 }  // namespace UIController
 

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "game/player_data/user_info.h"
 #include "game/ui/base_popup.h"
+#include "game/ui/firework_show.h"
 
 namespace Engine {
 class Button;
@@ -28,9 +29,7 @@ public:
     static constexpr float PULSE_SCALE = 1.1f;
     static constexpr float CREDIT_DELAY = 0.5f;    // game time before the result is applied
     static constexpr float COUNT_WAIT = 1.5f;
-    static constexpr int FIREWORK_SOUNDS = 5;      // only the first bursts are heard
-    static constexpr float FIREWORK_WAIT_MIN = 0.2f;
-    static constexpr float FIREWORK_WAIT_MAX = 1.0f;
+    static constexpr int FIREWORK_SOUNDS = FireworkShow::SOUNDED_BURSTS;
 
     Engine::Ref<Engine::Text> levelText;
     Engine::Ref<Engine::Text> nextLevelText;
@@ -53,7 +52,7 @@ public:
     const UserDataModel::LastLevelInfo& lastLevel() const { return _lastLevel; }
     // The coins this win credits (level coins plus the bonus of a first win).
     int64_t creditedCoin() const { return _creditedCoin; }
-    int fireworkCount() const { return _fireworkCount; }
+    int fireworkCount() const { return _fireworks.count(); }
 
     void OnDestroy() override;
     std::string TypeName() const override { return "WinPopup"; }
@@ -63,16 +62,13 @@ private:
     void OnOpen();
     void Home();
     Engine::Task IncreaseCoinEffect();
-    Engine::Task SpawnFireWork();
-    void SpawnOne(bool withSound);
     Engine::RectTransform* Rect(Engine::Button* button) const;
 
     bool _isInit = false;
     UserDataModel::LastLevelInfo _lastLevel;
-    bool _isSpawn = true;
     int64_t _creditedCoin = 0;
     bool _doubled = false;
-    int _fireworkCount = 0;
+    FireworkShow _fireworks;
     // The double button's own colour, put back at every opening (a used double greys it out).
     Engine::Color _x2Color = Engine::Color::White();
 };
