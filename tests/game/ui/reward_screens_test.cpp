@@ -30,6 +30,7 @@ using Engine::DateTime;
 using Scriptable::DailyGiftStatus;
 using UIController::GiftItem;
 using UIController::MissionItem;
+using UIController::MissionPopup;
 using UserDataModel::UserDataController;
 
 const DateTime CREATED(2026, 12, 1, 10, 0);
@@ -274,16 +275,19 @@ TEST_F(RewardScreensTest, AnAdClosedEarlyCountsNothingAndProgressFromElsewhereIs
 
 struct ListCase {
     const char* name;
-    int tapped;
+    int tapped;         // COMING_SOON: the first level past the ones that ship
     const char* scene;  // where the tap leads
 };
+constexpr int COMING_SOON = -1;
 
 class LevelListTest : public RewardScreensTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(LevelListTest, AfterWinningLevelFiveACellLeadsWhereItSays) {
-    // Ten levels ship (levels 11 and 12 of the test scenes are taken away).
-    constexpr int SHIPPED = 10;
-    for (int n = SHIPPED + 1; n <= LEVELS; ++n) Engine::SceneManager::UnregisterBuilder("Level " + std::to_string(n));
+    // The levels of the content ship (the test scenes past the first ten are taken away, so only content
+    // levels count past them).
+    for (int n = 11; n <= LEVELS; ++n) Engine::SceneManager::UnregisterBuilder("Level " + std::to_string(n));
+    const int SHIPPED = MissionPopup::LastShippedLevel();
+    ASSERT_GE(SHIPPED, 10);
     ReachLevel(6);
     UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the menu
     OpenMenu();
@@ -303,7 +307,15 @@ TEST_P(LevelListTest, AfterWinningLevelFiveACellLeadsWhereItSays) {
     }
     EXPECT_TRUE(LevelCell(6).toggle->isOn());
 
-    TapCell(LevelCell(GetParam().tapped));
+    // A coming-soon cell is the first one past what ships, on a later page once the first page is all shipped.
+    const int tapped = GetParam().tapped == COMING_SOON ? SHIPPED + 1 : GetParam().tapped;
+    for (int turns = 0; turns < MissionPopup::PAGE_COUNT && (tapped - 1) / MissionPopup::LEVELS_PER_PAGE > list.currentPage(); ++turns)
+        list.OnNextClick();
+    Frames(2);
+    if (GetParam().tapped == COMING_SOON) {
+        ASSERT_EQ(LevelCell(tapped).state(), MissionItem::State::ComingSoon);
+    }
+    TapCell(LevelCell(tapped));
     Seconds(MissionItem::START_DELAY + 0.1f);
     EXPECT_EQ(Scene(), GetParam().scene);
     EXPECT_EQ(UserDataController::GetCurrentLevel(), 6) << "the stored level stays";
@@ -313,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, LevelListTest,
                          ::testing::Values(ListCase{"PassedReplays", 2, "Level 2"},
                                            ListCase{"CurrentStarts", 6, "Level 6"},
                                            ListCase{"LockedDoesNothing", 7, "Menu"},
-                                           ListCase{"ComingSoonDoesNothing", 11, "Menu"}),
+                                           ListCase{"ComingSoonDoesNothing", COMING_SOON, "Menu"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardScreensTest, TheLevelListTurnsPagesBetweenTheFirstAndTheThird) {
