@@ -2,7 +2,9 @@
 // the full level frame with its controls, HUD and popups) as the game runs it while both balls sit idle: one
 // headless frame with nothing drawn, and one frame drawn offscreen at 1280x720 (simulation included). And the
 // busiest level with moving hazards (Level 10: two saws on their tracks, two striking spikes, the rescue cage),
-// its hazards running while the balls sit idle, one headless frame.
+// its hazards running while the balls sit idle, one headless frame. And the busiest level with guns and lasers
+// (Level 14, measured against levels 9, 10 and 13: two rotating hubs of two beams each, two laser guns, two
+// flame guns firing on their rhythm), likewise.
 #include <benchmark/benchmark.h>
 
 #include "game_session.h"
@@ -16,6 +18,7 @@ constexpr const char* LEVEL = "Level 8";
 constexpr int SETTLE_FRAMES = 180;
 
 constexpr const char* MOVING_HAZARDS_LEVEL = "Level 10";
+constexpr const char* GUNS_AND_LASERS_LEVEL = "Level 14";
 
 // The level loaded and settled; whether it is showing.
 bool StartLevel(const char* level = LEVEL) {
@@ -55,5 +58,15 @@ void BM_Level10MovingHazardsHeadlessFrame(benchmark::State& state) {
     for (auto _ : state) Engine::Application::StepFrames(1);
 }
 BENCHMARK(BM_Level10MovingHazardsHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Level14GunsAndLasersHeadlessFrame(benchmark::State& state) {
+    BenchSupport::GameSession session("level-frame");
+    if (!StartLevel(GUNS_AND_LASERS_LEVEL)) {
+        state.SkipWithError("Level 14 did not load");
+        return;
+    }
+    for (auto _ : state) Engine::Application::StepFrames(1);
+}
+BENCHMARK(BM_Level14GunsAndLasersHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

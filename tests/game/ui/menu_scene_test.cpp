@@ -193,7 +193,10 @@ TEST_F(MenuTest, StartLoadsTheStoredLevelAfterAMoment) {
 }
 
 TEST_F(MenuTest, StartBeyondTheLastLevelSaysMoreLevelsAreComing) {
-    ReachLevel(LEVELS + 1);
+    // The first level with no scene: past the test's stand-ins and the levels that ship.
+    int beyond = LEVELS + 1;
+    while (Engine::SceneManager::HasScene("Level " + std::to_string(beyond))) ++beyond;
+    ReachLevel(beyond);
     UserDataController::Spin(true);  // the free spin is used: the lucky wheel does not open over the menu
     UIController::MenuScene::firstTime = true;  // the daily gift has already opened by itself in this run
     OpenMenu();

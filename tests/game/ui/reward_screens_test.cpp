@@ -336,7 +336,7 @@ TEST_F(RewardScreensTest, TheLevelListTurnsPagesBetweenTheFirstAndTheThird) {
     auto& list = *popups->missionPopup;
     EXPECT_EQ(list.currentPage(), 1) << "level 13 opens the second page";
     EXPECT_EQ(list.itemList.front()->level(), 13);
-    EXPECT_EQ(list.itemList.front()->state(), MissionItem::State::ComingSoon) << "only twelve levels ship here";
+    EXPECT_EQ(list.itemList.front()->state(), MissionItem::State::Current) << "level 13 ships";
     list.OnNextClick();
     list.OnNextClick();
     EXPECT_EQ(list.currentPage(), 2);
