@@ -60,20 +60,21 @@ void RegisterLightSprites() {
         }
     });
 
-    // The mirror: a pane of bright glass in a brass frame; both faces reflect.
+    // The mirror: a pane of bright glass in a thin brass frame, light streaks across it; both faces reflect.
     SpriteInfo pane;
-    pane.size = {1.4f, 0.3f};
+    pane.size = {1.5f, 0.4f};
     Sprites::Register("mirror", pane, [](Renderer& r, Vec2 c) {
         Rect frame{2, 2, c.x - 4, c.y - 4};
-        r.FillRoundedRect(frame, 7, Vertical(frame.y, frame.y + frame.height, BRASS_LIGHT, BRASS_DARK));
-        r.StrokeRoundedRect(frame, 7, LINE, INK);
-        Rect glass{8, 6.5f, c.x - 16, c.y - 13};
+        r.FillRoundedRect(frame, 6, Vertical(frame.y, frame.y + frame.height, BRASS_LIGHT, BRASS_DARK));
+        r.StrokeRoundedRect(frame, 6, LINE, INK);
+        Rect glass{7, 6.5f, c.x - 14, c.y - 13};
         r.FillRoundedRect(glass, 3, Paint::Linear({glass.x, 0}, {glass.x + glass.width, 0},
-                                                  {{0, H(0xBFE9FF)}, {0.45f, H(0xF4FBFF)}, {0.55f, H(0x9ED8F5)}, {1, H(0xD8F2FF)}}));
-        for (float x : {glass.x + 14, glass.x + 22, glass.x + glass.width * 0.62f}) {
-            r.DrawLine({x, glass.y + glass.height}, {x + 6, glass.y}, 2.5f, H(0xFFFFFF, 0.9f));
+                                                  {{0, H(0x8FD3F4)}, {0.3f, H(0xE4F6FF)}, {0.5f, H(0xFFFFFF)},
+                                                   {0.7f, H(0xB5E4FA)}, {1, H(0x7CC6EE)}}));
+        for (float x : {glass.x + 10, glass.x + 18, glass.x + glass.width * 0.6f, glass.x + glass.width * 0.6f + 6}) {
+            r.DrawLine({x, glass.y + glass.height - 1}, {x + 7, glass.y + 1}, 2.5f, H(0xFFFFFF, 0.95f));
         }
-        r.StrokeRoundedRect(glass, 3, 1.5f, H(0x2B2D42, 0.6f));
+        r.StrokeRoundedRect(glass, 3, 1.5f, H(0x2B2D42, 0.55f));
     });
 
     // The post a mirror turns on.
