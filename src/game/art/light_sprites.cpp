@@ -110,7 +110,7 @@ void RegisterLightSprites() {
         r.FillCircle(m, 31, Paint::Radial(m, 31, {{0, H(0xFFFFFF, 0.9f)}, {0.45f, H(0xFFFFFF, 0.45f)}, {1, H(0xFFFFFF, 0)}}));
     });
 
-    // The slider's rail: a steel groove sunk in the ground with a notch mark every quarter unit (tiled along).
+    // The slider's rail: a steel groove sunk in the ground with a notch mark at each whole unit (tiled along).
     SpriteInfo rail;
     rail.size = {1, 0.25f};
     Sprites::Register("slider_rail", rail, [](Renderer& r, Vec2 c) {
@@ -118,7 +118,8 @@ void RegisterLightSprites() {
         r.FillRect({0, c.y * 0.5f - 2, c.x, 4}, H(0x1E2033));
         r.FillRect({0, 0, c.x, 2.5f}, INK);
         r.FillRect({0, c.y - 2.5f, c.x, 2.5f}, INK);
-        for (float x = 0; x < c.x; x += 16) r.FillRect({x - 1, 3, 2, 4}, H(0xFFD166));
+        r.FillRect({0, 2.5f, 3, c.y - 5}, H(0xFFD166));
+        r.FillRect({c.x - 3, 2.5f, 3, c.y - 5}, H(0xFFD166));
     });
     // The knob: an amber handle in the groove with arrows both ways, the colour of the mirror's frame.
     SpriteInfo knob;

@@ -1,8 +1,10 @@
 #pragma once
 // MirrorSlider: the slider a ball drives to turn a mirror. A knob runs along a rail on the ground; while a
 // ball rolls over the rail the knob follows it, notch by notch, to the notch nearest the ball, and stays
-// where it was left. A RotateMirror reads the knob's local position. It moves on game time, so a paused
-// level holds it.
+// where it was left. A RotateMirror reads the knob's local position; the knob's parent (the track) may be
+// scaled along the rail, which gears it down: a track four times wide gives a notch per unit the ball rolls
+// instead of per quarter, so a ball's stop need not be exact. It moves on game time, so a paused level holds
+// it.
 #include <string>
 #include <vector>
 
