@@ -95,7 +95,7 @@ void RegisterLightSprites() {
         r.StrokePolygon(cup, LINE, INK);
         r.FillRect({m.x - 20, 38, 40, 5}, H(0xFFD166));
         std::vector<Vec2> gem{{m.x, 6}, {m.x + 16, 22}, {m.x + 10, 32}, {m.x - 10, 32}, {m.x - 16, 22}};
-        r.FillPolygon(gem, lit ? Paint::Radial({m.x, 20}, 22, H(0xFFFFFF), H(0xFFC43D))
+        r.FillPolygon(gem, lit ? Paint::Radial({m.x, 18}, 20, H(0xFFFFFF), H(0xFFB703))
                                : Paint::Radial({m.x - 4, 16}, 22, H(0xC9D6E8), H(0x5C6B85)));
         r.StrokePolygon(gem, LINE, INK);
         r.DrawPolyline({{m.x - 16, 22}, {m.x, 26}, {m.x + 16, 22}}, 1.5f, H(0x2B2D42, 0.5f));
