@@ -34,5 +34,7 @@ TWINROLL_COMPONENT(GamePlay::SwitchBarrier, "SwitchBarrier") {
         .Field("duration", &SwitchBarrier::duration, {.min = 0})
         .Field("audio", &SwitchBarrier::audio)
         .Method("SwitchOn", &SwitchBarrier::SwitchOn)
-        .Method("SwitchOff", &SwitchBarrier::SwitchOff);
+        .Method("SwitchOff", &SwitchBarrier::SwitchOff)
+        .Method("Open", &SwitchBarrier::Open)
+        .Method("Close", &SwitchBarrier::Close);
 }

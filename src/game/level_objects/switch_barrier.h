@@ -30,6 +30,9 @@ public:
 
     void SwitchOn(Engine::GameObject* target);
     void SwitchOff(Engine::GameObject* target);
+    // The same for events that carry no body, such as a light receiver's.
+    void Open() { Slide(true); }
+    void Close() { Slide(false); }
 
     bool isOpen() const { return _isOpen; }
 
