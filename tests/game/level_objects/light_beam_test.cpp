@@ -304,7 +304,7 @@ TEST_F(LightBeamTest, APausedLevelHoldsTheSlidersKnob) {
     auto* slider = Place("rotate_mirror", {0, 0})->GetComponent<MirrorSlider>();
     Step(2);
     Engine::Time::SetTimeScale(0);
-    Ball red = MakeBall("Red", {4, BALL_RADIUS});
+    MakeBall("Red", {4, BALL_RADIUS});
     Step(60);
     EXPECT_EQ(slider->knob->transform().localPosition().x, 0);
     Engine::Time::SetTimeScale(1);
