@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/buoyancy_effector2d.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/audio/simple_audio.h"
@@ -25,6 +26,14 @@ void BigFan::Init() {
         lift->surfaceLevel = 0.5f * height - deltaSurface - deltaCollider.y;
         // Along the fan's own up axis, however the fan is turned.
         lift->flowAngle = transform().localEulerAngles().z + 90;
+    }
+    // The streaks of the blowing effect rise from the grille to where the lift ends.
+    if (Engine::GameObject* fx = effect.Get()) {
+        for (Engine::LineRenderer* streak : fx->GetComponentsInChildren<Engine::LineRenderer>(true)) {
+            if (streak->useWorldSpace || streak->points.empty()) continue;
+            const float x = streak->points.front().x;
+            streak->SetPositions({{x, 0}, {x, height - FOOT - deltaSurface - deltaCollider.y}});
+        }
     }
 }
 
