@@ -55,7 +55,7 @@ void RegisterPusherSprites() {
             float edge = 1.0f - std::fabs(t - 0.5f) * 2.0f;  // 1 in the middle, 0 at the sides
             float x = c.x * float(i) / float(bands);
             r.FillRect({x, 0, c.x / float(bands) + 0.5f, c.y},
-                       Paint::Linear({0, 0}, {0, c.y * 0.45f}, H(0xDFF6FF, 0), H(0xDFF6FF, 0.38f * edge)));
+                       Paint::Linear({0, 0}, {0, c.y * 0.45f}, H(0xDFF6FF, 0), H(0xDFF6FF, 0.55f * edge)));
         }
     });
 
@@ -65,7 +65,7 @@ void RegisterPusherSprites() {
     Sprites::Register("air_streak", streak, [](Renderer& r, Vec2 c) {
         float mid = c.y * 0.5f;
         r.FillCapsule({c.x * 0.12f, mid}, {c.x * 0.55f, mid}, c.y * 0.2f,
-                      Paint::Linear({c.x * 0.12f, 0}, {c.x * 0.55f, 0}, H(0xFFFFFF, 0), H(0xFFFFFF, 0.9f)));
+                      Paint::Linear({c.x * 0.12f, 0}, {c.x * 0.55f, 0}, H(0xFFFFFF, 0), H(0xFFFFFF, 1.0f)));
     });
 
     // The factory fan's blades seen from the front: four swept steel blades on a red hub.
