@@ -131,4 +131,32 @@ TEST_F(BrokenLevelTest, ABrokenMovingHazardFailsTheLoadNamingIt) {
     }
 }
 
+// The fans, springs and boxes of the shipped levels broken as a designer might break them: a fan column of no
+// height, a fan left without its air area, a spring without the part that bounces, a box whose ground layer
+// is misspelt, a box told to play a clip that does not exist.
+TEST_F(BrokenLevelTest, ABrokenFanSpringOrBoxFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {21, [](json& l) { Placed(l, "fan")["overrides"]["BigFan"]["height"] = 0; },
+         {"content/levels/level_21.json: object 'Fan (id fan)'", "field 'BigFan.height': expected a number of at least 0.5, got 0"}},
+        {21, [](json& l) { Placed(l, "fan")["overrides"]["BigFan"]["collider2D"] = nullptr; },
+         {"content/levels/level_21.json: object 'Fan (id fan)'", "field 'BigFan.collider2D': is required"}},
+        {22, [](json& l) { Placed(l, "spring")["overrides"]["Spring"]["obj"] = nullptr; },
+         {"content/levels/level_22.json: object 'Spring (id spring)'", "field 'Spring.obj': is required"}},
+        {22, [](json& l) { Placed(l, "box")["overrides"]["WoodBox"]["groundAndPlatformLayers"] = {"Grund"}; },
+         {"content/levels/level_22.json: object 'Box (id box)'", "field 'WoodBox.groundAndPlatformLayers", "Grund"}},
+        {23, [](json& l) { Placed(l, "raft")["overrides"]["WoodBox"]["dropInWater"] = "splosh"; },
+         {"content/levels/level_23.json: object 'Raft (id raft)'", "field 'WoodBox.dropInWater'", "splosh"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+    }
+}
+
 }  // namespace
