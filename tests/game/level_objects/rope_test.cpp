@@ -8,6 +8,7 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/line_renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "game/level_objects/rope.h"
 #include "terrain_world.h"
 
@@ -57,8 +58,10 @@ TEST_F(RopeTest, ABallRollsAcrossTheBridgeWhichSagsUnderItAndHolds) {
     Frames(2);
     red.controller->MoveRight(true);
     float ballLowest = 1e9f, plankLowest = 1e9f, widestGap = 0;
+    bool creaked = false;
     for (int i = 0; i < 240 && red.position().x < 5; ++i) {
         Frames(1);
+        creaked = creaked || Playing(rope->audio.Get()) == "rope_creak";
         ballLowest = std::min(ballLowest, red.position().y);
         plankLowest = std::min(plankLowest, LowestPlank());
         widestGap = std::max(widestGap, WidestHingeGap());
@@ -67,6 +70,7 @@ TEST_F(RopeTest, ABallRollsAcrossTheBridgeWhichSagsUnderItAndHolds) {
     EXPECT_GT(ballLowest, -0.5f) << "the ball fell into the gap";
     EXPECT_LT(plankLowest, restLowest - 0.05f) << "the bridge did not give under the ball";
     EXPECT_LT(widestGap, 0.1f) << "the planks came apart";
+    EXPECT_TRUE(creaked) << "the bridge's relay did not report the ball";
 }
 
 TEST_F(RopeTest, ABallWaitingInTheMiddleStaysUpOnPlanksThatHangBelowTheBanks) {
@@ -102,6 +106,21 @@ TEST_F(RopeTest, ATouchSwingsThePlanksTheBallsWayWithACreak) {
         }
         rope->audio->Stop();
     }
+}
+
+TEST_F(RopeTest, ARopeWithAFigurePlaysItsWiggleOnceOnTheFirstTrack) {
+    Engine::Lifecycle::DeferScope wiring;
+    auto* figure = GameObject::Create("Figure")->AddComponent<Engine::SkeletonAnimation>();
+    figure->skeletonDataFile = "skeleton/ball.json";
+    rope->anim = figure->SelfRef<Engine::SkeletonAnimation>();
+    rope->contact = "call";
+    Frames(1);
+    Ball red = MakeBall("Red", {-20, 3});
+    rope->TriggerEnter("Red", red.object);
+    auto entry = figure->AnimationState().GetCurrent(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name(), "call");
+    EXPECT_FALSE(entry->loop) << "the wiggle plays once";
 }
 
 TEST_F(RopeTest, TheRopeIsDrawnThroughEveryHingeFromPostToPost) {
