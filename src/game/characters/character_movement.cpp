@@ -48,6 +48,32 @@ void CharacterMovement::Update() {
     RollEffect();
 }
 
+// Runs after the tweens have moved the carrier for this frame, so the velocity the ball takes into the next
+// physics steps is the one the carrier's own body follows in them: no slip, no lag of a frame, and a
+// carrier that stops or turns at the end of its track takes the ball along at once instead of tossing it.
+void CharacterMovement::LateUpdate() { FollowCarrier(); }
+
+void CharacterMovement::FollowCarrier() {
+    Engine::GameObject* parent = gameObject().parent();
+    Engine::GameObject* carrier = _carrier.Get();
+    Vec2 velocity;
+    if (parent && parent == carrier) {
+        const Vec2 now = parent->transform().position().xy();
+        const float dt = Engine::Time::deltaTime();
+        // Paused time keeps the last velocity: the physics does not step either.
+        velocity = dt > 0 ? (now - _carrierPosition) / dt : _carrierVelocity;
+        _carrierPosition = now;
+    } else {
+        // A new carrier (or none): its motion is measured from the next frame on.
+        _carrier = parent ? parent->SelfRef() : Engine::Ref<Engine::GameObject>();
+        if (parent) _carrierPosition = parent->transform().position().xy();
+    }
+    if (Engine::Rigidbody2D* rb = Body(); rb && velocity != _carrierVelocity) {
+        rb->SetVelocity(rb->velocity() - _carrierVelocity + velocity);
+    }
+    _carrierVelocity = velocity;
+}
+
 bool CharacterMovement::CheckIsGrounded() const {
     Engine::CircleCollider2D* collider = Collider();
     if (!collider) return false;
@@ -66,7 +92,8 @@ void CharacterMovement::UpdateJumpState() {
 void CharacterMovement::ComputeVelocity(float dt) {
     Engine::Rigidbody2D* rb = Body();
     if (!rb) return;
-    Vec2 v = rb->velocity();
+    // The ball's own velocity: what it has beyond its carrier's.
+    Vec2 v = rb->velocity() - _carrierVelocity;
     _velocity = v;
 
     switch (moveDirection) {
@@ -96,14 +123,14 @@ void CharacterMovement::ComputeVelocity(float dt) {
     if (v.y < jumpSpeedRange.x) v.y = jumpSpeedRange.x;
 
     _velocity = v;
-    rb->SetVelocity(v);
+    rb->SetVelocity(v + _carrierVelocity);
 }
 
 void CharacterMovement::Jump() { JumpSequence().BindTo(*this); }
 
 Engine::Task CharacterMovement::JumpSequence() {
     if (!_isGrounded && !_isWater) co_return;  // no jump in the air; in water always
-    if (Engine::Rigidbody2D* rb = Body()) rb->SetVelocity({rb->velocity().x, jumpSpeed});
+    if (Engine::Rigidbody2D* rb = Body()) rb->SetVelocity({rb->velocity().x, jumpSpeed + _carrierVelocity.y});
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(jumpSound, false, 0);
     co_await Engine::WaitUntil([this] { return _isGrounded; });
     _velocity.y = 0;

@@ -4,6 +4,8 @@
 // vertical velocity from the ball's own two-rate gravity and speed window; physics then moves the body and
 // resolves collisions. Around that it probes for ground, counts contacts with ground objects, plays the jump
 // and landing feedback, spins the icon while a direction is held and puffs dust when a run gets going.
+// A ball attached to a moving object (a riding surface makes the ball its child) rolls, brakes and falls
+// relative to that carrier: the carrier's velocity is added on top of the ball's own.
 #include <memory>
 
 #include "engine/async/task.h"
@@ -85,8 +87,10 @@ public:
     // An immediate change of velocity (not a physical force).
     void AddForce(Engine::Vec2 force);
     void SetVelocity(Engine::Vec2 velo);
-    // The velocity as computed by the last frame.
+    // The velocity as computed by the last frame, relative to the carrier the ball rides (if any).
     Engine::Vec2 GetVelocity() const { return _velocity; }
+    // The velocity of the object the ball is attached to, as last measured (zero when it rides nothing).
+    Engine::Vec2 carrierVelocity() const { return _carrierVelocity; }
     void SetOnWater(bool value) { _isWater = value; }
     bool IsOnWater() const { return _isWater; }
     bool IsGrounded() const { return _isGrounded; }
@@ -103,6 +107,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter2D(Engine::Collision2D& collision) override;
     void OnCollisionExit2D(Engine::Collision2D& collision) override;
     void OnDestroy() override;
@@ -111,6 +116,7 @@ private:
     Engine::Rigidbody2D* Body() const;
     Engine::CircleCollider2D* Collider() const;
     void UpdateJumpState();
+    void FollowCarrier();
     void ComputeVelocity(float dt);
     void StartSpin(float degreesPerTurn);
     void StopSpin();
@@ -124,6 +130,10 @@ private:
     Engine::Ref<CharacterController> _controller;
     MoveDirection _roll = MoveDirection::None;
     int32_t _countGroundCollision = 0;
+    // The carrier (the ball's parent) and where it was at the last frame's end.
+    Engine::Ref<Engine::GameObject> _carrier;
+    Engine::Vec2 _carrierPosition;
+    Engine::Vec2 _carrierVelocity;
 };
 
 }  // namespace GamePlay::Characters

@@ -29,6 +29,7 @@ const Named GAME_CLIPS[] = {
     {"revive", false},       {"heart", false},       {"magnet", false},       {"portal", false},
     {"box_slide", true},     {"bridge_creak", false}, {"ice", false},         {"fire", false},
     {"stamper", false},      {"countdown", false},   {"notification", false},
+    {"platform_move", true}, {"platform_stop", false}, {"drop_crack", false}, {"drop_reset", false},
 };
 
 float Step(const AudioClip& clip, size_t a, size_t b) {

@@ -1,0 +1,42 @@
+#pragma once
+// Platform: the riding surface of anything that moves under a ball (a moving platform's body, a wheel's
+// seat). A ball that lands on top is made the surface's child, which is how the ball knows what carries it
+// (the ball moves relative to its parent; see CharacterMovement); it is let go when it leaves. A surface
+// hung on a turning body can be held level (fixedRotation). Its collision relay's begin and end events are
+// bound to CollisionEnter / CollisionExit.
+#include <string>
+#include <vector>
+
+#include "engine/content/component_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace GamePlay {
+
+class Platform : public Engine::Component {
+public:
+    // A ball whose centre is not this far above the surface's own position touches it from the side or
+    // from below, and is not carried.
+    static constexpr float RIDE_HEIGHT = 0.5f;
+
+    bool fixedRotation = true;
+    Engine::Vec3 fixedAngle{};  // world Euler angles kept while fixedRotation is set
+    Engine::Event<> onCharacterEnter;
+    Engine::Event<> onCharacterExit;
+
+    void CollisionEnter(const std::string& triggerTag, Engine::GameObject* triggerObject);
+    void CollisionExit(const std::string& triggerTag, Engine::GameObject* triggerObject);
+    int countPlayer() const { return _countPlayer; }
+
+    void LateUpdate() override;
+    std::string TypeName() const override { return "Platform"; }
+
+private:
+    int _countPlayer = 0;
+    // The balls that landed on top: only their leaving counts.
+    std::vector<Engine::Ref<Engine::GameObject>> _riders;
+};
+
+}  // namespace GamePlay
