@@ -43,35 +43,28 @@ Engine::Rigidbody2D* CharacterMovement::Body() const { return body.Get(); }
 Engine::CircleCollider2D* CharacterMovement::Collider() const { return circleCollider.Get(); }
 
 void CharacterMovement::Update() {
+    DropCarrierIfLeft();
     UpdateJumpState();
     ComputeVelocity(Engine::Time::deltaTime());
     RollEffect();
 }
 
-// Runs after the tweens have moved the carrier for this frame, so the velocity the ball takes into the next
-// physics steps is the one the carrier's own body follows in them: no slip, no lag of a frame, and a
-// carrier that stops or turns at the end of its track takes the ball along at once instead of tossing it.
-void CharacterMovement::LateUpdate() { FollowCarrier(); }
-
-void CharacterMovement::FollowCarrier() {
-    Engine::GameObject* parent = gameObject().parent();
-    Engine::GameObject* carrier = _carrier.Get();
-    Vec2 velocity;
-    if (parent && parent == carrier) {
-        const Vec2 now = parent->transform().position().xy();
-        const float dt = Engine::Time::deltaTime();
-        // Paused time keeps the last velocity: the physics does not step either.
-        velocity = dt > 0 ? (now - _carrierPosition) / dt : _carrierVelocity;
-        _carrierPosition = now;
-    } else {
-        // A new carrier (or none): its motion is measured from the next frame on.
-        _carrier = parent ? parent->SelfRef() : Engine::Ref<Engine::GameObject>();
-        if (parent) _carrierPosition = parent->transform().position().xy();
+void CharacterMovement::SetCarrierVelocity(Engine::GameObject* carrier, Vec2 velocity) {
+    if (!carrier) velocity = {};
+    // Boarding or leaving keeps the ball's velocity as it is (it lands with, or leaves with, the speed it
+    // has); while it rides the same carrier, every change of the carrier's speed is the ball's too.
+    const bool sameCarrier = carrier && _carrier.Get() == carrier;
+    if (sameCarrier && velocity != _carrierVelocity) {
+        if (Engine::Rigidbody2D* rb = Body()) rb->SetVelocity(rb->velocity() - _carrierVelocity + velocity);
     }
-    if (Engine::Rigidbody2D* rb = Body(); rb && velocity != _carrierVelocity) {
-        rb->SetVelocity(rb->velocity() - _carrierVelocity + velocity);
-    }
+    _carrier = carrier ? carrier->SelfRef() : Engine::Ref<Engine::GameObject>();
     _carrierVelocity = velocity;
+}
+
+void CharacterMovement::DropCarrierIfLeft() {
+    Engine::GameObject* carrier = _carrier.Get();
+    if (!carrier && _carrierVelocity == Vec2{}) return;
+    if (!carrier || gameObject().parent() != carrier) SetCarrierVelocity(nullptr, {});
 }
 
 bool CharacterMovement::CheckIsGrounded() const {

@@ -4,8 +4,8 @@
 // vertical velocity from the ball's own two-rate gravity and speed window; physics then moves the body and
 // resolves collisions. Around that it probes for ground, counts contacts with ground objects, plays the jump
 // and landing feedback, spins the icon while a direction is held and puffs dust when a run gets going.
-// A ball attached to a moving object (a riding surface makes the ball its child) rolls, brakes and falls
-// relative to that carrier: the carrier's velocity is added on top of the ball's own.
+// A ball carried by a moving surface (its parent while it rides) rolls, brakes and falls relative to it:
+// the carrier's velocity, which the surface hands over every frame, is added on top of the ball's own.
 #include <memory>
 
 #include "engine/async/task.h"
@@ -89,7 +89,10 @@ public:
     void SetVelocity(Engine::Vec2 velo);
     // The velocity as computed by the last frame, relative to the carrier the ball rides (if any).
     Engine::Vec2 GetVelocity() const { return _velocity; }
-    // The velocity of the object the ball is attached to, as last measured (zero when it rides nothing).
+    // The carrier (the ball's parent while it rides) moves at velocity. A change of the same carrier's
+    // velocity is applied to the body at once; boarding and leaving leave the body's velocity alone. The
+    // carrier is dropped as soon as the ball is no longer its child.
+    void SetCarrierVelocity(Engine::GameObject* carrier, Engine::Vec2 velocity);
     Engine::Vec2 carrierVelocity() const { return _carrierVelocity; }
     void SetOnWater(bool value) { _isWater = value; }
     bool IsOnWater() const { return _isWater; }
@@ -107,7 +110,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void LateUpdate() override;
     void OnCollisionEnter2D(Engine::Collision2D& collision) override;
     void OnCollisionExit2D(Engine::Collision2D& collision) override;
     void OnDestroy() override;
@@ -116,7 +118,7 @@ private:
     Engine::Rigidbody2D* Body() const;
     Engine::CircleCollider2D* Collider() const;
     void UpdateJumpState();
-    void FollowCarrier();
+    void DropCarrierIfLeft();
     void ComputeVelocity(float dt);
     void StartSpin(float degreesPerTurn);
     void StopSpin();
@@ -130,9 +132,7 @@ private:
     Engine::Ref<CharacterController> _controller;
     MoveDirection _roll = MoveDirection::None;
     int32_t _countGroundCollision = 0;
-    // The carrier (the ball's parent) and where it was at the last frame's end.
     Engine::Ref<Engine::GameObject> _carrier;
-    Engine::Vec2 _carrierPosition;
     Engine::Vec2 _carrierVelocity;
 };
 

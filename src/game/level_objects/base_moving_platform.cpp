@@ -41,9 +41,19 @@ void BaseMovingPlatform::Init() {
     }
 }
 
-void BaseMovingPlatform::StopMove() { _leg.Kill(); }
+void BaseMovingPlatform::StopMove() {
+    if (_leg.IsActive()) {
+        _stoppedFrom = _legFrom;
+        _stoppedForward = CurrentPoint > _legFrom;
+    }
+    _leg.Kill();
+}
 
 void BaseMovingPlatform::Move(bool ignoreTimeScale, std::function<void()> onComplete) {
+    // Stopped part-way along a forward leg: that leg is not done yet (otherwise a second rider arriving
+    // mid-leg would leave the platform stuck where it is).
+    if (_stoppedFrom >= 0 && _stoppedForward) CurrentPoint = _stoppedFrom;
+    _stoppedFrom = -1;
     if (!hasTrack() || CurrentPoint >= int(points.size()) - 1) {
         if (onComplete) onComplete();
         return;
@@ -57,6 +67,8 @@ void BaseMovingPlatform::Move(bool ignoreTimeScale, std::function<void()> onComp
 }
 
 void BaseMovingPlatform::ReserveMove(bool ignoreTimeScale, std::function<void()> onComplete) {
+    if (_stoppedFrom >= 0 && !_stoppedForward) CurrentPoint = _stoppedFrom;
+    _stoppedFrom = -1;
     if (!hasTrack() || CurrentPoint <= 0) {
         if (onComplete) onComplete();
         return;
@@ -77,6 +89,7 @@ void BaseMovingPlatform::Leg(int from, int to, bool ignoreTimeScale, std::functi
     const float duration = (b - a).Length() / std::max(speed, 0.001f);
     Engine::Transform* t = &body->transform();
     _leg.Kill();
+    _legFrom = from;
     _leg = Engine::Tween::To([t] { return t->position().xy(); }, [t](Engine::Vec2 p) { t->SetPosition(p); }, b,
                              duration)
                .SetEase(Engine::Ease::Linear)

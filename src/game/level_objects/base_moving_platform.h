@@ -36,7 +36,8 @@ public:
     void ReserveMove(bool ignoreTimeScale, std::function<void()> onComplete = {});
     void PlaySoundMoving();
     void PlaySoundStop();
-    // Stops the running leg where the body is.
+    // Stops the running leg where the body is. A move the same way later finishes that leg first; a move
+    // the other way heads back to the leg's start.
     void StopMove();
     bool isMoving() const { return _leg.IsActive(); }
     // Whether the track has the two points it needs to travel at all.
@@ -61,6 +62,9 @@ private:
     Engine::Vec2 PointAt(int index) const;
 
     Engine::TweenHandle _leg;
+    int _legFrom = 0;         // the point the running leg started from
+    int _stoppedFrom = -1;    // the start of a leg stopped part-way (-1: none)
+    bool _stoppedForward = false;
 };
 
 }  // namespace GamePlay

@@ -20,6 +20,8 @@ public:
     // A ball whose centre is not this far above the surface's own position touches it from the side or
     // from below, and is not carried.
     static constexpr float RIDE_HEIGHT = 0.5f;
+    // How far from the top (and past the ends) a ball whose contact blinked off still counts as aboard.
+    static constexpr float TOP_SLACK = 0.06f;
 
     bool fixedRotation = true;
     Engine::Vec3 fixedAngle{};  // world Euler angles kept while fixedRotation is set
@@ -30,13 +32,28 @@ public:
     void CollisionExit(const std::string& triggerTag, Engine::GameObject* triggerObject);
     int countPlayer() const { return _countPlayer; }
 
+    // How fast the surface moved over the last frame.
+    Engine::Vec2 velocity() const { return _velocity; }
+
+    void Start() override;
     void LateUpdate() override;
     std::string TypeName() const override { return "Platform"; }
 
 private:
+    struct Rider {
+        Engine::Ref<Engine::GameObject> ball;
+        bool leaving = false;  // its contact ended while it still sat on top
+    };
+    // Whether the ball still sits on top of the surface, touching or all but touching it.
+    bool StillOnTop(Engine::GameObject* ball) const;
+    void Leave(std::vector<Rider>::iterator rider);
+
     int _countPlayer = 0;
+    Engine::Vec2 _lastPosition;
+    Engine::Vec2 _velocity;
+    bool _measured = false;
     // The balls that landed on top: only their leaving counts.
-    std::vector<Engine::Ref<Engine::GameObject>> _riders;
+    std::vector<Rider> _riders;
 };
 
 }  // namespace GamePlay
