@@ -151,6 +151,17 @@ TEST_F(BrokenLevelTest, ABrokenMovingPlatformFailsTheLoadNamingIt) {
          {"content/levels/level_15.json: object 'Shuttle'", "field 'AutoMovingPlatform.platform': is required"}},
         {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["useCinematic"] = "yes"; },
          {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'TriggerPlatform.useCinematic'"}},
+        {17, [](json& l) { Placed(l, "spin_platform")["overrides"]["SpinPlatform"]["speed"] = 0; },
+         {"content/levels/level_17.json: object 'Wheel'", "field 'SpinPlatform.speed': expected a number of at least 0.05, got 0"}},
+        {17, [](json& l) { Placed(l, "spin_platform")["overrides"]["SpinPlatform"]["points"] = json::array(); },
+         {"content/levels/level_17.json: object 'Wheel'", "field 'SpinPlatform.points': is required"}},
+        {17, [](json& l) { Placed(l, "drop_platform")["overrides"]["DropPlatform"]["respawnDuration"] = -1; },
+         {"content/levels/level_17.json: object 'Drop Platform 1'",
+          "field 'DropPlatform.respawnDuration': expected a number of at least 0, got -1"}},
+        {17, [](json& l) { Placed(l, "drop_platform")["overrides"]["DropPlatform"]["collider2D"] = nullptr; },
+         {"content/levels/level_17.json: object 'Drop Platform 1'", "field 'DropPlatform.collider2D': is required"}},
+        {17, [](json& l) { Placed(l, "drop_platform")["overrides"]["RotatePlatform"]["platform"] = "nowhere"; },
+         {"content/levels/level_17.json: object 'Drop Platform 1'", "field 'RotatePlatform.platform'", "nowhere"}},
     };
     for (const auto& c : cases) {
         const std::string error = LoadEdited(c.level, c.edit);

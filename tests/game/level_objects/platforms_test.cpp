@@ -14,6 +14,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level_objects/drop_platform.h"
+#include "game/level_objects/line_drawer.h"
+#include "game/level_objects/stand_up_switch.h"
 #include "game/level_objects/platform.h"
 #include "game/level_objects/rotate_platform.h"
 #include "game/level_objects/spin_platform.h"
@@ -185,6 +187,11 @@ TEST_F(PlatformsTest, ABallRidesAWheelSeatForAWholeTurnAndTheWheelTurnsOnceInTwo
     const float turned = std::remainder(hub->transform().rotation() - afterBoarding, 360.0f);
     EXPECT_NEAR(turned, 0, 1.0f) << "one whole turn (clockwise) in twice the half-turn time";
     (void)startAngle;
+    // The spokes are drawn through the seats where they are now.
+    auto* spoke = Named("Wheel/Spoke")->GetComponent<Engine::LineRenderer>();
+    ASSERT_TRUE(spoke && spoke->positionCount() == 3);
+    EXPECT_NEAR((spoke->points[0] - Named("Wheel/Seat 1")->transform().position().xy()).Length(), 0, 1e-4f);
+    EXPECT_NEAR((spoke->points[1] - hub->transform().position().xy()).Length(), 0, 1e-4f);
 }
 
 TEST_F(PlatformsTest, ABallThatBrakesToAStopOnAMovingPlatformComesToRestOnItNotOnTheGroundBelow) {
@@ -250,6 +257,36 @@ TEST_F(PlatformsTest, ABallTouchingASurfaceFromTheSideIsNotCarriedAndItsLeavingD
     EXPECT_EQ(red->parent(), body) << "the rider is still carried";
     EXPECT_EQ(exits, 0) << "the ride has not ended";
     EXPECT_EQ(surface->countPlayer(), 1);
+}
+
+TEST_F(PlatformsTest, ATriggerPlatformStaysOutWhileAnyOfItsSwitchesIsOnAndComesBackWhenNoneIs) {
+    auto* ferry = Named("Ferry")->GetComponent<GamePlay::TriggerPlatform>();
+    GameObject* body = Named("Ferry/Body");
+    const float start = body->transform().position().x;
+    auto plate = [](const char* name) {
+        GameObject* o = GameObject::Create(name);
+        auto* s = o->AddComponent<GamePlay::Switches::StandUpSwitch>();
+        s->switchObj = GameObject::Create("Plate", o)->SelfRef();
+        return s;
+    };
+    auto* first = plate("First Plate");
+    auto* second = plate("Second Plate");
+    first->switchOn.AddListener([ferry](GameObject* t) { ferry->SwitchOn(t); });
+    second->switchOn.AddListener([ferry](GameObject* t) { ferry->SwitchOn(t); });
+    first->switchOff.AddListener([ferry](GameObject* t) { ferry->SwitchOff(t); });
+    second->switchOff.AddListener([ferry](GameObject* t) { ferry->SwitchOff(t); });
+    ferry->switches = {first->SelfRef<GamePlay::Switches::BaseSwitch>(), second->SelfRef<GamePlay::Switches::BaseSwitch>()};
+    first->SwitchOn(nullptr);
+    second->SwitchOn(nullptr);
+    Frames(200);
+    const float out = body->transform().position().x;
+    EXPECT_NEAR(out - start, 6, 0.01f);
+    first->SwitchOff(nullptr);
+    Frames(200);
+    EXPECT_NEAR(body->transform().position().x, out, 0.01f) << "the second switch still holds it out";
+    second->SwitchOff(nullptr);
+    Frames(200);
+    EXPECT_NEAR(body->transform().position().x, start, 0.01f) << "back once neither holds it";
 }
 
 TEST_F(PlatformsTest, ATriggerPlatformSwitchedOffHalfWayTurnsBackAtOnceAndTakesTheWholeLegTimeForThePartLeg) {
