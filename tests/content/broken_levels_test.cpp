@@ -131,6 +131,46 @@ TEST_F(BrokenLevelTest, ABrokenMovingHazardFailsTheLoadNamingIt) {
     }
 }
 
+// The moving platforms of a shipped level broken the same ways: a speed of nothing, a track line through
+// one point, a switch that is not in the level, a body left out, a flag that is not a flag.
+TEST_F(BrokenLevelTest, ABrokenMovingPlatformFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["speed"] = 0; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'",
+          "field 'TriggerPlatform.speed': expected a number of at least 0.01, got 0"}},
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["Track:LineDrawer"]["points"] = {"start"}; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'LineDrawer.points': expected at least 2 items, got 1"}},
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["switches"] = {"plaet"}; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'TriggerPlatform.switches", "plaet"}},
+        {15, [](json& l) { Placed(l, "auto_moving_platform")["overrides"]["AutoMovingPlatform"]["platform"] = nullptr; },
+         {"content/levels/level_15.json: object 'Shuttle'", "field 'AutoMovingPlatform.platform': is required"}},
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["useCinematic"] = "yes"; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'TriggerPlatform.useCinematic'"}},
+        {17, [](json& l) { Placed(l, "spin_platform")["overrides"]["SpinPlatform"]["speed"] = 0; },
+         {"content/levels/level_17.json: object 'Wheel'", "field 'SpinPlatform.speed': expected a number of at least 0.05, got 0"}},
+        {17, [](json& l) { Placed(l, "spin_platform")["overrides"]["SpinPlatform"]["points"] = json::array(); },
+         {"content/levels/level_17.json: object 'Wheel'", "field 'SpinPlatform.points': is required"}},
+        {17, [](json& l) { Placed(l, "drop_platform")["overrides"]["DropPlatform"]["respawnDuration"] = -1; },
+         {"content/levels/level_17.json: object 'Drop Platform 1'",
+          "field 'DropPlatform.respawnDuration': expected a number of at least 0, got -1"}},
+        {17, [](json& l) { Placed(l, "drop_platform")["overrides"]["DropPlatform"]["collider2D"] = nullptr; },
+         {"content/levels/level_17.json: object 'Drop Platform 1'", "field 'DropPlatform.collider2D': is required"}},
+        {17, [](json& l) { Placed(l, "drop_platform")["overrides"]["RotatePlatform"]["platform"] = "nowhere"; },
+         {"content/levels/level_17.json: object 'Drop Platform 1'", "field 'RotatePlatform.platform'", "nowhere"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
 // The fans, springs and boxes of the shipped levels broken as a designer might break them: a fan column of no
 // height, a fan left without its air area, a spring without the part that bounces, a box whose ground layer
 // is misspelt, a box told to play a clip that does not exist.
@@ -158,10 +198,6 @@ TEST_F(BrokenLevelTest, ABrokenFanSpringOrBoxFailsTheLoadNamingIt) {
         for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The terrain specials of the shipped levels broken as a designer might break them: a passage cover without
 // the renderer it fades, a rope bridge without its planks or pushed the wrong way, ice without its collider or
