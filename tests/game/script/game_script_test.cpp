@@ -197,7 +197,9 @@ TEST_F(GameScriptTest, RollHoldsTheDirectionUntilTheBallPassesX) {
         Frames(1);
         passedThree = passedThree || b.position().x >= 3;
         // Right is let go once the ball is past 3; Left takes over for the way back.
-        if (driver.currentLine() == 3) EXPECT_FALSE(Engine::Input::GetKey(Engine::Key::Right));
+        if (driver.currentLine() == 3) {
+            EXPECT_FALSE(Engine::Input::GetKey(Engine::Key::Right));
+        }
     }
     EXPECT_EQ(driver.outcome(), ScriptOutcome::Passed) << LastReport();
     EXPECT_TRUE(passedThree);
