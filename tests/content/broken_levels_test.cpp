@@ -131,4 +131,33 @@ TEST_F(BrokenLevelTest, ABrokenMovingHazardFailsTheLoadNamingIt) {
     }
 }
 
+// The moving platforms of a shipped level broken the same ways: a speed of nothing, a track line through
+// one point, a switch that is not in the level, a body left out, a flag that is not a flag.
+TEST_F(BrokenLevelTest, ABrokenMovingPlatformFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["speed"] = 0; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'",
+          "field 'TriggerPlatform.speed': expected a number of at least 0.01, got 0"}},
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["Track:LineDrawer"]["points"] = {"start"}; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'LineDrawer.points': expected at least 2 items, got 1"}},
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["switches"] = {"plaet"}; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'TriggerPlatform.switches", "plaet"}},
+        {15, [](json& l) { Placed(l, "auto_moving_platform")["overrides"]["AutoMovingPlatform"]["platform"] = nullptr; },
+         {"content/levels/level_15.json: object 'Shuttle'", "field 'AutoMovingPlatform.platform': is required"}},
+        {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["useCinematic"] = "yes"; },
+         {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'TriggerPlatform.useCinematic'"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -59,6 +59,10 @@ void CharacterController::SetVelocity(Engine::Vec2 velo) {
     if (auto* m = movement.Get()) m->SetVelocity(velo);
 }
 
+void CharacterController::SetCarrierVelocity(Engine::GameObject* carrier, Engine::Vec2 velocity) {
+    if (auto* m = movement.Get()) m->SetCarrierVelocity(carrier, velocity);
+}
+
 Engine::Vec2 CharacterController::GetVelocity() const {
     auto* m = movement.Get();
     return m ? m->GetVelocity() : Engine::Vec2{};

@@ -48,6 +48,8 @@ public:
     // Ignored while the ball is dead.
     void AddForce(Engine::Vec2 force);
     void SetVelocity(Engine::Vec2 velo);
+    // A moving surface the ball rides (its parent) hands over its velocity every frame; see CharacterMovement.
+    void SetCarrierVelocity(Engine::GameObject* carrier, Engine::Vec2 velocity);
     // The velocity the movement computed last frame (not the live body velocity).
     Engine::Vec2 GetVelocity() const;
     bool IsJumping() const;

@@ -43,9 +43,28 @@ Engine::Rigidbody2D* CharacterMovement::Body() const { return body.Get(); }
 Engine::CircleCollider2D* CharacterMovement::Collider() const { return circleCollider.Get(); }
 
 void CharacterMovement::Update() {
+    DropCarrierIfLeft();
     UpdateJumpState();
     ComputeVelocity(Engine::Time::deltaTime());
     RollEffect();
+}
+
+void CharacterMovement::SetCarrierVelocity(Engine::GameObject* carrier, Vec2 velocity) {
+    if (!carrier) velocity = {};
+    // Boarding or leaving keeps the ball's velocity as it is (it lands with, or leaves with, the speed it
+    // has); while it rides the same carrier, every change of the carrier's speed is the ball's too.
+    const bool sameCarrier = carrier && _carrier.Get() == carrier;
+    if (sameCarrier && velocity != _carrierVelocity) {
+        if (Engine::Rigidbody2D* rb = Body()) rb->SetVelocity(rb->velocity() - _carrierVelocity + velocity);
+    }
+    _carrier = carrier ? carrier->SelfRef() : Engine::Ref<Engine::GameObject>();
+    _carrierVelocity = velocity;
+}
+
+void CharacterMovement::DropCarrierIfLeft() {
+    Engine::GameObject* carrier = _carrier.Get();
+    if (!carrier && _carrierVelocity == Vec2{}) return;
+    if (!carrier || gameObject().parent() != carrier) SetCarrierVelocity(nullptr, {});
 }
 
 bool CharacterMovement::CheckIsGrounded() const {
@@ -66,7 +85,8 @@ void CharacterMovement::UpdateJumpState() {
 void CharacterMovement::ComputeVelocity(float dt) {
     Engine::Rigidbody2D* rb = Body();
     if (!rb) return;
-    Vec2 v = rb->velocity();
+    // The ball's own velocity: what it has beyond its carrier's.
+    Vec2 v = rb->velocity() - _carrierVelocity;
     _velocity = v;
 
     switch (moveDirection) {
@@ -96,14 +116,14 @@ void CharacterMovement::ComputeVelocity(float dt) {
     if (v.y < jumpSpeedRange.x) v.y = jumpSpeedRange.x;
 
     _velocity = v;
-    rb->SetVelocity(v);
+    rb->SetVelocity(v + _carrierVelocity);
 }
 
 void CharacterMovement::Jump() { JumpSequence().BindTo(*this); }
 
 Engine::Task CharacterMovement::JumpSequence() {
     if (!_isGrounded && !_isWater) co_return;  // no jump in the air; in water always
-    if (Engine::Rigidbody2D* rb = Body()) rb->SetVelocity({rb->velocity().x, jumpSpeed});
+    if (Engine::Rigidbody2D* rb = Body()) rb->SetVelocity({rb->velocity().x, jumpSpeed + _carrierVelocity.y});
     if (Sound::SimpleAudio* audio = simpleAudio.Get()) audio->Play(jumpSound, false, 0);
     co_await Engine::WaitUntil([this] { return _isGrounded; });
     _velocity.y = 0;

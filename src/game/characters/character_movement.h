@@ -4,6 +4,8 @@
 // vertical velocity from the ball's own two-rate gravity and speed window; physics then moves the body and
 // resolves collisions. Around that it probes for ground, counts contacts with ground objects, plays the jump
 // and landing feedback, spins the icon while a direction is held and puffs dust when a run gets going.
+// A ball carried by a moving surface (its parent while it rides) rolls, brakes and falls relative to it:
+// the carrier's velocity, which the surface hands over every frame, is added on top of the ball's own.
 #include <memory>
 
 #include "engine/async/task.h"
@@ -85,8 +87,13 @@ public:
     // An immediate change of velocity (not a physical force).
     void AddForce(Engine::Vec2 force);
     void SetVelocity(Engine::Vec2 velo);
-    // The velocity as computed by the last frame.
+    // The velocity as computed by the last frame, relative to the carrier the ball rides (if any).
     Engine::Vec2 GetVelocity() const { return _velocity; }
+    // The carrier (the ball's parent while it rides) moves at velocity. A change of the same carrier's
+    // velocity is applied to the body at once; boarding and leaving leave the body's velocity alone. The
+    // carrier is dropped as soon as the ball is no longer its child.
+    void SetCarrierVelocity(Engine::GameObject* carrier, Engine::Vec2 velocity);
+    Engine::Vec2 carrierVelocity() const { return _carrierVelocity; }
     void SetOnWater(bool value) { _isWater = value; }
     bool IsOnWater() const { return _isWater; }
     bool IsGrounded() const { return _isGrounded; }
@@ -111,6 +118,7 @@ private:
     Engine::Rigidbody2D* Body() const;
     Engine::CircleCollider2D* Collider() const;
     void UpdateJumpState();
+    void DropCarrierIfLeft();
     void ComputeVelocity(float dt);
     void StartSpin(float degreesPerTurn);
     void StopSpin();
@@ -124,6 +132,8 @@ private:
     Engine::Ref<CharacterController> _controller;
     MoveDirection _roll = MoveDirection::None;
     int32_t _countGroundCollision = 0;
+    Engine::Ref<Engine::GameObject> _carrier;
+    Engine::Vec2 _carrierVelocity;
 };
 
 }  // namespace GamePlay::Characters

@@ -30,6 +30,7 @@ const Named GAME_CLIPS[] = {
     {"box_slide", true},     {"bridge_creak", false}, {"ice", false},         {"fire", false},
     {"stamper", false},      {"countdown", false},   {"notification", false},
     {"light_on", false},     {"light_off", false},   {"lamp_switch", false},  {"mirror_tick", false},
+    {"platform_move", true}, {"platform_stop", false}, {"drop_crack", false}, {"drop_reset", false},
 };
 
 float Step(const AudioClip& clip, size_t a, size_t b) {
