@@ -161,3 +161,47 @@ TEST_F(BrokenLevelTest, ABrokenMovingPlatformFailsTheLoadNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The terrain specials of the shipped levels broken as a designer might break them: a passage cover without
+// the renderer it fades, a rope bridge without its planks or pushed the wrong way, ice without its collider or
+// with a starting state that is no state, and a hinged bridge (placed for the test) swinging past a half turn
+// or without its hinge.
+TEST_F(BrokenLevelTest, ATerrainSpecialWithoutItsPartsOrOutOfRangeFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;
+    };
+    const auto withBridge = [](json& l, json overrides) {
+        l["objects"].push_back({{"prefab", "bridge"}, {"name", "Drawbridge"}, {"position", {2, 3}},
+                                {"overrides", {{"Bridge", std::move(overrides)}}}});
+    };
+    const Case cases[] = {
+        {18, [](json& l) { Placed(l, "westPassage")["overrides"]["HiddenMap"]["renderder"] = nullptr; },
+         {"content/levels/level_18.json: object 'West Passage (id westPassage)'", "field 'HiddenMap.renderder': is required"}},
+        {18, [](json& l) { Placed(l, "ropeBridge")["overrides"]["Rope"]["links"] = json::array(); },
+         {"object 'Rope Bridge (id ropeBridge)'", "field 'Rope.links': is required"}},
+        {18, [](json& l) { Placed(l, "ropeBridge")["overrides"]["Rope"]["wiggle"] = -1; },
+         {"object 'Rope Bridge (id ropeBridge)'", "field 'Rope.wiggle': expected a number of at least 0, got -1"}},
+        {18, [](json& l) { Placed(l, "ropeBridge")["overrides"]["Rope"]["collisionTags"] = {"Red", "Bleu"}; },
+         {"field 'Rope.collisionTags[1]': unknown value \"Bleu\""}},
+        {19, [](json& l) { Placed(l, "poolIce")["overrides"]["Ice"]["collider2D"] = nullptr; },
+         {"content/levels/level_19.json: object 'Pool Ice (id poolIce)'", "field 'Ice.collider2D': is required"}},
+        {19, [](json& l) { Placed(l, "poolIce")["overrides"]["Ice"]["frozen"] = "yes"; },
+         {"object 'Pool Ice (id poolIce)'", "field 'Ice.frozen': expected true or false, got \"yes\""}},
+        {19, [&](json& l) { withBridge(l, {{"minAngle", -200}}); },
+         {"content/levels/level_19.json: object 'Drawbridge'", "field 'Bridge.minAngle': expected a number from -180 to 180, got -200"}},
+        {19, [&](json& l) { withBridge(l, {{"joint2D", nullptr}}); },
+         {"object 'Drawbridge'", "field 'Bridge.joint2D': is required"}},
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+}  // namespace

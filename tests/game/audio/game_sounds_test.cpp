@@ -31,6 +31,7 @@ const Named GAME_CLIPS[] = {
     {"stamper", false},      {"countdown", false},   {"notification", false},
     {"light_on", false},     {"light_off", false},   {"lamp_switch", false},  {"mirror_tick", false},
     {"platform_move", true}, {"platform_stop", false}, {"drop_crack", false}, {"drop_reset", false},
+    {"hidden_enter", false}, {"hidden_exit", false}, {"bridge_clunk", false}, {"rope_creak", false},
 };
 
 float Step(const AudioClip& clip, size_t a, size_t b) {
