@@ -32,6 +32,7 @@ const Named GAME_CLIPS[] = {
     {"light_on", false},     {"light_off", false},   {"lamp_switch", false},  {"mirror_tick", false},
     {"platform_move", true}, {"platform_stop", false}, {"drop_crack", false}, {"drop_reset", false},
     {"hidden_enter", false}, {"hidden_exit", false}, {"bridge_clunk", false}, {"rope_creak", false},
+    {"box_drop", false},     {"box_water", false},   {"fan_start", false},
 };
 
 float Step(const AudioClip& clip, size_t a, size_t b) {
