@@ -131,23 +131,15 @@ TEST_F(BrokenLevelTest, ABrokenMovingHazardFailsTheLoadNamingIt) {
     }
 }
 
-<<<<<<< HEAD
 // The moving platforms of a shipped level broken the same ways: a speed of nothing, a track line through
 // one point, a switch that is not in the level, a body left out, a flag that is not a flag.
 TEST_F(BrokenLevelTest, ABrokenMovingPlatformFailsTheLoadNamingIt) {
-=======
-// The fans, springs and boxes of the shipped levels broken as a designer might break them: a fan column of no
-// height, a fan left without its air area, a spring without the part that bounces, a box whose ground layer
-// is misspelt, a box told to play a clip that does not exist.
-TEST_F(BrokenLevelTest, ABrokenFanSpringOrBoxFailsTheLoadNamingIt) {
->>>>>>> wt-fans
     struct Case {
         int level;
         std::function<void(json&)> edit;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-<<<<<<< HEAD
         {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["speed"] = 0; },
          {"content/levels/level_15.json: object 'Bridge (id bridge)'",
           "field 'TriggerPlatform.speed': expected a number of at least 0.01, got 0"}},
@@ -159,7 +151,25 @@ TEST_F(BrokenLevelTest, ABrokenFanSpringOrBoxFailsTheLoadNamingIt) {
          {"content/levels/level_15.json: object 'Shuttle'", "field 'AutoMovingPlatform.platform': is required"}},
         {15, [](json& l) { Placed(l, "bridge")["overrides"]["TriggerPlatform"]["useCinematic"] = "yes"; },
          {"content/levels/level_15.json: object 'Bridge (id bridge)'", "field 'TriggerPlatform.useCinematic'"}},
-=======
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadEdited(c.level, c.edit);
+        ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
+        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// The fans, springs and boxes of the shipped levels broken as a designer might break them: a fan column of no
+// height, a fan left without its air area, a spring without the part that bounces, a box whose ground layer
+// is misspelt, a box told to play a clip that does not exist.
+TEST_F(BrokenLevelTest, ABrokenFanSpringOrBoxFailsTheLoadNamingIt) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
         {21, [](json& l) { Placed(l, "fan")["overrides"]["BigFan"]["height"] = 0; },
          {"content/levels/level_21.json: object 'Fan (id fan)'", "field 'BigFan.height': expected a number of at least 0.5, got 0"}},
         {21, [](json& l) { Placed(l, "fan")["overrides"]["BigFan"]["collider2D"] = nullptr; },
@@ -170,20 +180,13 @@ TEST_F(BrokenLevelTest, ABrokenFanSpringOrBoxFailsTheLoadNamingIt) {
          {"content/levels/level_22.json: object 'Box (id box)'", "field 'WoodBox.groundAndPlatformLayers", "Grund"}},
         {23, [](json& l) { Placed(l, "raft")["overrides"]["WoodBox"]["dropInWater"] = "splosh"; },
          {"content/levels/level_23.json: object 'Raft (id raft)'", "field 'WoodBox.dropInWater'", "splosh"}},
->>>>>>> wt-fans
     };
     for (const auto& c : cases) {
         const std::string error = LoadEdited(c.level, c.edit);
         ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
         for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
-<<<<<<< HEAD
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The terrain specials of the shipped levels broken as a designer might break them: a passage cover without
 // the renderer it fades, a rope bridge without its planks or pushed the wrong way, ice without its collider or
@@ -222,8 +225,6 @@ TEST_F(BrokenLevelTest, ATerrainSpecialWithoutItsPartsOrOutOfRangeFailsTheLoadNa
         ASSERT_FALSE(error.empty()) << "level " << c.level << " loaded";
         for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-=======
->>>>>>> wt-fans
     }
 }
 
