@@ -202,6 +202,7 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         }
         if (lo > hi) continue;
         int x0 = px0 + int(lo), x1 = px0 + int(hi);
+        mutableStats().pixels += x1 - x0 + 1;
         Pixel* row = _pixels.data() + size_t(py) * size_t(_width);
         float cx = float(x0) + 0.5f, cy = float(py) + 0.5f;
         // Colours step in 16.16 fixed point along the span.
