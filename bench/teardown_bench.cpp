@@ -39,7 +39,7 @@ void Build(int objects) {
         child->AddComponent<BoxCollider2D>();
         child->AddComponent<Ticker>();
     }
-    Application::StepFrames(1);  // started, drawn, stepped once: as a level is when it is left
+    Application::StepFrames(2);  // started, drawn, stepped once (a 50 Hz step falls in two frames): as a level is left
 }
 
 // Nanoseconds per object to destroy a freshly built scene of that many objects.

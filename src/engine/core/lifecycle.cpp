@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -16,6 +17,7 @@ namespace {
 
 struct State {
     std::vector<Component*> live;  // awoken components, in wake order; null where destroyed
+    std::unordered_map<Component*, size_t> liveIndex;  // where each is in live, so leaving costs O(1)
     size_t holes = 0;
     std::vector<std::vector<Component*>> deferred;
     std::vector<std::weak_ptr<GameObject>> destroyObjects;
@@ -82,15 +84,19 @@ void Lifecycle::DiscardDeferred() {
     s.deferred.back().clear();
 }
 
-void Lifecycle::Register(Component* c) { S().live.push_back(c); }
+void Lifecycle::Register(Component* c) {
+    auto& s = S();
+    s.liveIndex[c] = s.live.size();
+    s.live.push_back(c);
+}
 
 void Lifecycle::Unregister(Component* c) {
-    auto& live = S().live;
-    auto it = std::find(live.begin(), live.end(), c);
-    if (it != live.end()) {
-        *it = nullptr;
-        ++S().holes;
-    }
+    auto& s = S();
+    auto it = s.liveIndex.find(c);
+    if (it == s.liveIndex.end()) return;
+    s.live[it->second] = nullptr;
+    s.liveIndex.erase(it);
+    ++s.holes;
 }
 
 void Lifecycle::Wake(Component* c) {
@@ -200,6 +206,7 @@ void Lifecycle::ProcessDestroyQueue() {
     if (s.holes > 64 && s.holes * 4 > s.live.size()) {
         s.live.erase(std::remove(s.live.begin(), s.live.end(), nullptr), s.live.end());
         s.holes = 0;
+        for (size_t i = 0; i < s.live.size(); ++i) s.liveIndex[s.live[i]] = i;
     }
 }
 
