@@ -1,5 +1,7 @@
 #include "engine/render/software_renderer.h"
 
+#include "engine/render/fast_round.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -206,8 +208,8 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         Pixel* row = _pixels.data() + size_t(py) * size_t(_width);
         float cx = float(x0) + 0.5f, cy = float(py) + 0.5f;
         // Colours step in 16.16 fixed point along the span.
-        auto fixedAt = [&](const Plane& p) { return int32_t(std::lround((p.c + p.dx * cx + p.dy * cy) * 65536.0f)); };
-        auto fixedStep = [](const Plane& p) { return int32_t(std::lround(p.dx * 65536.0f)); };
+        auto fixedAt = [&](const Plane& p) { return RoundToInt32((p.c + p.dx * cx + p.dy * cy) * 65536.0f); };
+        auto fixedStep = [](const Plane& p) { return RoundToInt32(p.dx * 65536.0f); };
         int32_t r = 0, g = 0, b = 0, a = 0, dr = 0, dg = 0, db = 0, da = 0;
         if (!uniform) {
             r = fixedAt(pr); g = fixedAt(pg); b = fixedAt(pb); a = fixedAt(pa);
