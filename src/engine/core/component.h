@@ -2,6 +2,8 @@
 // Component: a piece of behaviour attached to a GameObject. The engine calls its hooks in frame order
 // (Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy) and delivers physics
 // contact reports to it after each physics step.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -77,6 +79,7 @@ private:
     bool _awakePending = false;  // waiting for the content loader to finish wiring fields
     static constexpr unsigned char MISSING_FIXED_UPDATE = 1, MISSING_UPDATE = 2, MISSING_LATE_UPDATE = 4;
     unsigned char _missingHooks = 0;  // per-frame hooks this component's type does not override
+    size_t _liveIndex = SIZE_MAX;     // where the lifecycle keeps it among the live components
 };
 
 }  // namespace Engine

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -17,7 +16,6 @@ namespace {
 
 struct State {
     std::vector<Component*> live;  // awoken components, in wake order; null where destroyed
-    std::unordered_map<Component*, size_t> liveIndex;  // where each is in live, so leaving costs O(1)
     size_t holes = 0;
     // Per frame phase (FixedUpdate, Update, LateUpdate): the places in live of the components that may have
     // that hook, in wake order. A component whose base hook ran (it does not override it) drops out at the
@@ -93,7 +91,7 @@ void Lifecycle::DiscardDeferred() {
 void Lifecycle::Register(Component* c) {
     auto& s = S();
     const size_t at = s.live.size();
-    s.liveIndex[c] = at;
+    c->_liveIndex = at;  // so leaving costs O(1)
     s.live.push_back(c);
     for (auto& list : s.phases) list.push_back(at);
     s.unstarted.push_back(at);
@@ -123,10 +121,10 @@ void Lifecycle::RebuildPhases(bool all) {
 
 void Lifecycle::Unregister(Component* c) {
     auto& s = S();
-    auto it = s.liveIndex.find(c);
-    if (it == s.liveIndex.end()) return;
-    s.live[it->second] = nullptr;
-    s.liveIndex.erase(it);
+    const size_t at = c->_liveIndex;
+    if (at >= s.live.size() || s.live[at] != c) return;
+    s.live[at] = nullptr;
+    c->_liveIndex = SIZE_MAX;
     ++s.holes;
 }
 
@@ -245,7 +243,7 @@ void Lifecycle::ProcessDestroyQueue() {
     if (s.holes > 64 && s.holes * 4 > s.live.size()) {
         s.live.erase(std::remove(s.live.begin(), s.live.end(), nullptr), s.live.end());
         s.holes = 0;
-        for (size_t i = 0; i < s.live.size(); ++i) s.liveIndex[s.live[i]] = i;
+        for (size_t i = 0; i < s.live.size(); ++i) s.live[i]->_liveIndex = i;
         RebuildPhases(true);
     } else {
         RebuildPhases(false);
