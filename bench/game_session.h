@@ -1,7 +1,9 @@
 #pragma once
 // The game as a headless run starts it, for benchmarks: a throw-away data folder (save store, analytics log),
 // no window, silent audio, ads watched to the end, the content loader installed; torn down with the session.
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/async/main_thread.h"
 #include "engine/audio/audio.h"
 #include "engine/content/scene_loader.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
@@ -63,6 +66,37 @@ public:
         for (int i = 0; i < maxFrames && Engine::SceneManager::ActiveScene().name() != name; ++i)
             Engine::Application::StepFrames(1);
         return Engine::SceneManager::ActiveScene().name() == name;
+    }
+
+    // Every level by its file name (content/levels/level_N.json), in order.
+    static std::vector<std::string> Levels() {
+        std::vector<int> numbers;
+        for (const auto& entry : std::filesystem::directory_iterator(Engine::Paths::Content("levels"))) {
+            const std::string stem = entry.path().stem().string();
+            if (entry.path().extension() == ".json" && stem.rfind("level_", 0) == 0) {
+                try {
+                    numbers.push_back(std::stoi(stem.substr(6)));
+                } catch (...) {
+                }
+            }
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::vector<std::string> names;
+        for (int n : numbers) names.push_back("Level " + std::to_string(n));
+        return names;
+    }
+    // The level with the most live components once loaded (the busiest to run and to draw).
+    static std::string BusiestLevel() {
+        std::string busiest;
+        size_t most = 0;
+        for (const auto& level : Levels()) {
+            UserDataModel::UserDataController::LoadUserData();
+            if (!Engine::SceneManager::LoadSceneNow(level)) continue;
+            Engine::Application::StepFrames(1);
+            const size_t count = Engine::Lifecycle::LiveComponentCount();
+            if (count > most) most = count, busiest = level;
+        }
+        return busiest;
     }
 
 private:

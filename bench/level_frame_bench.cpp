@@ -1,72 +1,173 @@
-// The busiest level (Level 8: three gatehouses, plates, a lever, water, a portal pair, saws, spikes, pickups and
-// the full level frame with its controls, HUD and popups) as the game runs it while both balls sit idle: one
-// headless frame with nothing drawn, and one frame drawn offscreen at 1280x720 (simulation included). And the
-// busiest level with moving hazards (Level 10: two saws on their tracks, two striking spikes, the rescue cage),
-// its hazards running while the balls sit idle, one headless frame. And the busiest level with guns and lasers
-// (Level 14, measured against levels 9, 10 and 13: two rotating hubs of two beams each, two laser guns, two
-// flame guns firing on their rhythm), likewise.
+// Frames of the game's levels against their floors, each pair timed interleaved in the same run:
+//  - the idle headless frame of the busiest level (the most live components; both balls at rest) against
+//    bare Box2D stepping a copy of that level's own world (same bodies, fixtures, sensors, step, iterations
+//    and awake state) as many times as the frames step physics;
+//  - the busiest level's headless frames while its solution plays (balls rolling, gates, hazards), against
+//    bare Box2D stepping a copy of the world taken just before each frame;
+//  - the offscreen 1280x720 frame of levels 1, 8 and the busiest against one opaque full-screen fill, also
+//    as nanoseconds per pixel drawn (the rasteriser counts the pixels it writes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/graphics.h"
+#include "engine/script/script_driver.h"
+#include "floor_pair.h"
+#include "game/script/script_run.h"
 #include "game_session.h"
+#include "world_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using BenchSupport::FloorPair;
+using Clock = std::chrono::steady_clock;
 
-constexpr const char* LEVEL = "Level 8";
 // Long enough for the balls to settle, the level's opening to finish and every sprite and text to be cached.
 constexpr int SETTLE_FRAMES = 180;
+// At 60 frames a second and 50 physics steps, six frames run five steps.
+constexpr int WINDOW_FRAMES = 6;
+constexpr int WINDOW_STEPS = 5;
 
-constexpr const char* MOVING_HAZARDS_LEVEL = "Level 10";
-constexpr const char* GUNS_AND_LASERS_LEVEL = "Level 14";
+double Ns(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::nano>(b - a).count(); }
 
-// The level loaded and settled; whether it is showing.
-bool StartLevel(const char* level = LEVEL) {
+bool StartLevel(const std::string& level) {
     UserDataModel::UserDataController::LoadUserData();
     if (!Engine::SceneManager::LoadSceneNow(level)) return false;
     Engine::Application::StepFrames(SETTLE_FRAMES);
     return Engine::SceneManager::ActiveScene().name() == level;
 }
 
-void BM_Level8IdleHeadlessFrame(benchmark::State& state) {
-    BenchSupport::GameSession session("level-frame");
-    if (!StartLevel()) {
-        state.SkipWithError("Level 8 did not load");
-        return;
-    }
-    for (auto _ : state) Engine::Application::StepFrames(1);
+std::string Busiest() {
+    static std::string busiest = [] {
+        BenchSupport::GameSession session("busiest");
+        return BenchSupport::GameSession::BusiestLevel();
+    }();
+    return busiest;
 }
-BENCHMARK(BM_Level8IdleHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_Level8IdleOffscreenFrame1280x720(benchmark::State& state) {
-    BenchSupport::GameSession session("level-frame", Engine::GraphicsMode::Offscreen(1280, 720));
-    if (!StartLevel()) {
-        state.SkipWithError("Level 8 did not load");
-        return;
-    }
-    for (auto _ : state) Engine::Application::StepFrames(1);
-    state.counters["drawables"] = Engine::Graphics::LastFrameStats().drawables;
+void StepCopy(b2World& world, int steps) {
+    for (int i = 0; i < steps; ++i)
+        world.Step(Engine::Time::fixedDeltaTime(), Engine::Physics2D::velocityIterations,
+                   Engine::Physics2D::positionIterations);
 }
-BENCHMARK(BM_Level8IdleOffscreenFrame1280x720)->Unit(benchmark::kMillisecond);
 
-void BM_Level10MovingHazardsHeadlessFrame(benchmark::State& state) {
+void BM_BusiestLevelIdleHeadlessFrame(benchmark::State& state) {
+    const std::string level = Busiest();
     BenchSupport::GameSession session("level-frame");
-    if (!StartLevel(MOVING_HAZARDS_LEVEL)) {
-        state.SkipWithError("Level 10 did not load");
+    if (!StartLevel(level)) {
+        state.SkipWithError("the busiest level did not load");
         return;
     }
-    for (auto _ : state) Engine::Application::StepFrames(1);
+    FloorPair pair;
+    for (auto _ : state) {
+        auto copy = BenchSupport::CopyWorld(Engine::PhysicsWorld::Current().box2d());
+        if (state.iterations() % 2 == 0) {
+            auto t0 = Clock::now();
+            Engine::Application::StepFrames(WINDOW_FRAMES);
+            auto t1 = Clock::now();
+            StepCopy(*copy, WINDOW_STEPS);
+            auto t2 = Clock::now();
+            pair.Add(Ns(t0, t1) / WINDOW_FRAMES, Ns(t1, t2) / WINDOW_FRAMES);
+        } else {
+            auto t0 = Clock::now();
+            StepCopy(*copy, WINDOW_STEPS);
+            auto t1 = Clock::now();
+            Engine::Application::StepFrames(WINDOW_FRAMES);
+            auto t2 = Clock::now();
+            pair.Add(Ns(t1, t2) / WINDOW_FRAMES, Ns(t0, t1) / WINDOW_FRAMES);
+        }
+    }
+    pair.Report(state, "us", "ratio <= 3, figure <= 10 us");
+    state.SetLabel(level + "; " + "us; goal ratio <= 3, figure <= 10 us");
 }
-BENCHMARK(BM_Level10MovingHazardsHeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelIdleHeadlessFrame)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-void BM_Level14GunsAndLasersHeadlessFrame(benchmark::State& state) {
-    BenchSupport::GameSession session("level-frame");
-    if (!StartLevel(GUNS_AND_LASERS_LEVEL)) {
-        state.SkipWithError("Level 14 did not load");
+void BM_BusiestLevelPlayingHeadlessFrame(benchmark::State& state) {
+    const std::string level = Busiest();
+    std::string number = level.substr(level.find(' ') + 1);
+    const fs::path script = Engine::Paths::Content("levels/solutions/level_" + number + ".script");
+    FloorPair pair;
+    for (auto _ : state) {
+        BenchSupport::GameSession session("level-play");
+        UserDataModel::UserDataController::LoadUserData();
+        std::string error;
+        if (!GamePlay::ScriptRun::StartScript(script.string(), {.quitWhenFinished = true, .quitOnFailure = true},
+                                              error) ||
+            !Engine::SceneManager::LoadSceneNow(level)) {
+            state.SkipWithError("the busiest level's solution did not start");
+            return;
+        }
+        int steps = 0;
+        const int counter = Engine::Application::AddPhaseHandler(Engine::FramePhase::Physics, [&] { ++steps; });
+        double figure = 0, floor = 0;
+        int frames = 0;
+        while (GamePlay::ScriptRun::driver().IsRunning() && !Engine::Application::QuitRequested()) {
+            auto copy = BenchSupport::CopyWorld(Engine::PhysicsWorld::Current().box2d());
+            const int before = steps;
+            auto t0 = Clock::now();
+            Engine::Application::Step(Engine::Application::HeadlessFrameTime());
+            auto t1 = Clock::now();
+            StepCopy(*copy, steps - before);
+            auto t2 = Clock::now();
+            figure += Ns(t0, t1);
+            floor += Ns(t1, t2);
+            if (++frames % WINDOW_FRAMES == 0) {
+                pair.Add(figure / WINDOW_FRAMES, floor / WINDOW_FRAMES);
+                figure = floor = 0;
+            }
+        }
+        Engine::Application::RemovePhaseHandler(counter);
+        const bool passed = GamePlay::ScriptRun::driver().outcome() == Engine::ScriptOutcome::Passed;
+        GamePlay::ScriptRun::Finish();
+        if (!passed) {
+            state.SkipWithError("the busiest level's solution did not win");
+            return;
+        }
+        state.counters["frames"] = frames;
+    }
+    pair.Report(state, "us", "ratio <= 3");
+    state.SetLabel(level + " (its solution); us; goal ratio <= 3");
+}
+BENCHMARK(BM_BusiestLevelPlayingHeadlessFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void OffscreenFrame(benchmark::State& state, const std::string& level) {
+    BenchSupport::GameSession session("level-draw", Engine::GraphicsMode::Offscreen(1280, 720));
+    if (!StartLevel(level)) {
+        state.SkipWithError("the level did not load");
         return;
     }
-    for (auto _ : state) Engine::Application::StepFrames(1);
+    std::vector<uint32_t> screen(1280 * 720);
+    uint32_t fill = 0xFF8040C0;
+    FloorPair pair;
+    for (auto _ : state) {
+        pair.Round([] { Engine::Application::StepFrames(1); },
+                   [&] {
+                       std::fill(screen.begin(), screen.end(), ++fill | 0xFF000000u);
+                       benchmark::DoNotOptimize(screen.data());
+                       benchmark::ClobberMemory();
+                   });
+    }
+    const auto& stats = Engine::Graphics::LastFrameStats();
+    pair.Report(state, "ms", "ratio <= 40, <= 1.5 ns per pixel");
+    state.SetLabel(level + "; ms; goal ratio <= 40, <= 1.5 ns per pixel");
+    state.counters["pixels"] = double(stats.pixels);
+    state.counters["ns_per_pixel"] = stats.pixels > 0 ? pair.FigureNs() / double(stats.pixels) : 0;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["drawables"] = stats.drawables;
 }
-BENCHMARK(BM_Level14GunsAndLasersHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1OffscreenFrame1280x720(benchmark::State& state) { OffscreenFrame(state, "Level 1"); }
+void BM_Level8OffscreenFrame1280x720(benchmark::State& state) { OffscreenFrame(state, "Level 8"); }
+void BM_BusiestLevelOffscreenFrame1280x720(benchmark::State& state) { OffscreenFrame(state, Busiest()); }
+BENCHMARK(BM_Level1OffscreenFrame1280x720)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level8OffscreenFrame1280x720)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestLevelOffscreenFrame1280x720)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What one player-record save costs. Every record operation (a coin picked up, a level won, a skin chosen)
-// ends in a full save, so this is the price of each of them. Compared against the plainest durable way of
-// writing the same bytes to a file: write, fsync, rename.
+// ends in a full save, so this is the price of each of them. Compared, in the same run, against the plainest
+// durable way of writing the same bytes to a file: write, fsync, rename, and the folder's fsync.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/storage/key_value_store.h"
+#include "floor_pair.h"
 #include "engine/time/clock.h"
 #include "game/player_data/user_data_controller.h"
 
@@ -47,58 +48,46 @@ void FillTypicalRecord() {
     r.tutorialStep = 3;
 }
 
-void BM_RecordSaveThroughController(benchmark::State& state) {
-    TempDir dir;
-    Engine::Clock::SetFixed(Engine::DateTime(2026, 12, 22, 9, 30));
-    Engine::Storage::OpenMain(dir.path / "save.db");
-    UserDataController::UnloadUserData();
-    FillTypicalRecord();
-    const auto bytes = UserDataController::GetUserInfo().Serialize().size();
-    // Each save must carry a change: SQLite leaves a page whose bytes did not change alone and then has
-    // nothing to sync, which would measure a save that never happens in play.
-    for (auto _ : state) {
-        UserDataController::UpdateCoin(1);
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["record_bytes"] = static_cast<double>(bytes);
-    UserDataController::UnloadUserData();
-    Engine::Storage::CloseMain();
-    Engine::Clock::UseSystem();
+// Writes the bytes durably the plainest way: write, fsync, rename over the old file, fsync the folder.
+bool WriteFsyncRename(const std::filesystem::path& dir, const std::string& bytes) {
+    const std::string temp = (dir / "user_info.json.tmp").string();
+    const std::string target = (dir / "user_info.json").string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    if (written != static_cast<ssize_t>(bytes.size()) || synced != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
+        return false;
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd < 0) return false;
+    const int dirSynced = ::fsync(dfd);
+    ::close(dfd);
+    return dirSynced == 0;
 }
-BENCHMARK(BM_RecordSaveThroughController)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_SameBytesWriteFsyncRename(benchmark::State& state) {
-    TempDir dir;
+// The save through the controller (one coin changed, so SQLite has a page to write and sync) against the same
+// bytes written by WriteFsyncRename, taking turns.
+void BM_RecordSaveAgainstWriteFsyncRename(benchmark::State& state) {
+    TempDir dir, plain;
     Engine::Clock::SetFixed(Engine::DateTime(2026, 12, 22, 9, 30));
     Engine::Storage::OpenMain(dir.path / "save.db");
     UserDataController::UnloadUserData();
     FillTypicalRecord();
     const std::string bytes = UserDataController::GetUserInfo().Serialize();
+    bool failed = false;
+    BenchSupport::FloorPair pair;
+    for (auto _ : state) {
+        pair.Round([] { UserDataController::UpdateCoin(1); },
+                   [&] { failed = failed || !WriteFsyncRename(plain.path, bytes); });
+    }
+    if (failed) state.SkipWithError("write, fsync or rename failed");
+    state.counters["record_bytes"] = static_cast<double>(bytes.size());
+    pair.Report(state, "us", "ratio <= 1.2");
     UserDataController::UnloadUserData();
     Engine::Storage::CloseMain();
     Engine::Clock::UseSystem();
-
-    const std::string temp = (dir.path / "user_info.json.tmp").string();
-    const std::string target = (dir.path / "user_info.json").string();
-    for (auto _ : state) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) {
-            state.SkipWithError("cannot open the temp file");
-            break;
-        }
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        const int synced = ::fsync(fd);
-        ::close(fd);
-        if (written != static_cast<ssize_t>(bytes.size()) || synced != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-            state.SkipWithError("write, fsync or rename failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-    state.counters["record_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_SameBytesWriteFsyncRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RecordSaveAgainstWriteFsyncRename)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

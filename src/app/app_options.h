@@ -24,6 +24,7 @@ struct AppOptions {
     std::string remoteConfig;
     std::string logLevel = "info";
     bool fullscreen = false;
+    bool stats = false;
     int width = 1280, height = 720;
 };
 

@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     std::string windowSize;
     cli.add_option("--window-size", windowSize, "Size of the window, or of a headless run's frames (e.g. 1024x768)")
         ->check(CheckWindowSize);
+    cli.add_flag("--stats", options.stats,
+                 "At the end, print what the last drawn frame cost: draw calls (one per run of one texture), "
+                 "triangles, drawables, texture uploads, pixels");
     cli.add_flag("--offline", options.offline, "Play as if the device had no network");
     cli.add_option("--remote-config", options.remoteConfig,
                    "Fetch the tunables from this URL (http, https, file) or JSON file instead of the build's own")

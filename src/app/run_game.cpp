@@ -251,6 +251,12 @@ int RunGame(const AppOptions& options) {
             exitCode = 2;
         }
     }
+    if (options.stats) {
+        const Engine::RenderStats& st = Engine::Graphics::LastFrameStats();
+        std::cout << "stats: last drawn frame: " << st.drawCalls << " draw calls, " << st.triangles << " triangles, " << st.vertices
+                  << " vertices, " << st.drawables << " drawables (" << st.culled << " culled), "
+                  << st.textureUploads << " texture uploads, " << st.pixels << " pixels" << std::endl;
+    }
     if (options.headless) {
         std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()
                   << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;

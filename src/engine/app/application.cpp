@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -30,12 +32,15 @@ namespace {
 
 struct HandlerEntry {
     int id;
-    FramePhase phase;
-    Application::Handler handler;
+    std::shared_ptr<Application::Handler> handler;  // shared: a handler adding another must not move itself
 };
 
+constexpr size_t PHASE_COUNT = 6;
+
 struct State {
-    std::vector<HandlerEntry> handlers;
+    std::vector<HandlerEntry> handlers[PHASE_COUNT];  // by phase, in the order added
+    int running = 0;                                  // phases being run (they may nest)
+    std::vector<int> removeAfterRun;                  // removals asked for while a phase ran
     int nextId = 1;
     bool headless = true;
     float headlessFrameTime = 1.0f / 60.0f;
@@ -57,11 +62,25 @@ void EndRunOnFailedStartup() {
     }
 }
 
+void EraseHandler(int id) {
+    for (auto& list : S().handlers) {
+        std::erase_if(list, [id](const HandlerEntry& e) { return e.id == id; });
+    }
+}
+
+// Handlers added while the phase runs wait for its next run; handlers removed meanwhile still run this time
+// and go once no phase runs (as if the phase had run over a copy of the list, without copying it).
 void RunPhase(FramePhase phase) {
-    // Copy: a handler may add or remove handlers.
-    auto handlers = S().handlers;
-    for (auto& h : handlers) {
-        if (h.phase == phase) h.handler();
+    auto& s = S();
+    auto& list = s.handlers[static_cast<size_t>(phase)];
+    const size_t n = list.size();
+    ++s.running;
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<Application::Handler> h = list[i].handler;
+        (*h)();
+    }
+    if (--s.running == 0 && !s.removeAfterRun.empty()) {
+        for (int id : std::exchange(s.removeAfterRun, {})) EraseHandler(id);
     }
 }
 
@@ -69,13 +88,16 @@ void RunPhase(FramePhase phase) {
 
 int Application::AddPhaseHandler(FramePhase phase, Handler handler) {
     int id = S().nextId++;
-    S().handlers.push_back({id, phase, std::move(handler)});
+    S().handlers[static_cast<size_t>(phase)].push_back({id, std::make_shared<Handler>(std::move(handler))});
     return id;
 }
 
 void Application::RemovePhaseHandler(int id) {
-    auto& h = S().handlers;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& e) { return e.id == id; }), h.end());
+    if (S().running > 0) {
+        S().removeAfterRun.push_back(id);
+    } else {
+        EraseHandler(id);
+    }
 }
 
 void Application::SetHeadless(bool headless) { S().headless = headless; }

@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_backend.h"
+#include "engine/core/registration_list.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -14,7 +15,7 @@ namespace {
 
 struct State {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
-    std::vector<AudioSource*> sources;
+    RegistrationList<AudioSource> sources;
     bool handlerInstalled = false;
 };
 
@@ -79,8 +80,7 @@ std::string Audio::BackendName() { return S().backend->Name(); }
 void Audio::Update(float seconds) {
     auto& s = S();
     // A copy: nothing here should add or remove sources, but a backend must never see a stale list.
-    std::vector<AudioSource*> sources = s.sources;
-    for (AudioSource* src : sources) src->Advance(seconds);
+    for (AudioSource* src : s.sources.Snapshot()) src->Advance(seconds);
     s.backend->Update();
 }
 
@@ -94,8 +94,7 @@ GroupLevels& Levels() {
     return levels;
 }
 void ApplyGroup(AudioGroup group) {
-    std::vector<AudioSource*> sources = S().sources;
-    for (AudioSource* src : sources) {
+    for (AudioSource* src : S().sources.Snapshot()) {
         if (src->group() == group && src->isPlaying()) Audio::Backend().ApplyVolume(*src);
     }
 }
@@ -119,18 +118,18 @@ float Audio::GroupVolume(AudioGroup group) {
 size_t Audio::SourceCount() { return S().sources.size(); }
 
 size_t Audio::PlayingCount() {
-    return static_cast<size_t>(
-        std::count_if(S().sources.begin(), S().sources.end(), [](AudioSource* s) { return s->isPlaying(); }));
+    size_t playing = 0;
+    for (AudioSource* s : S().sources) playing += s->isPlaying() ? 1 : 0;
+    return playing;
 }
 
 void Audio::Register(AudioSource* source) {
     EnsureFrameHandler();
-    S().sources.push_back(source);
+    S().sources.Add(source);
 }
 
 void Audio::Unregister(AudioSource* source) {
-    auto& v = S().sources;
-    v.erase(std::remove(v.begin(), v.end(), source), v.end());
+    S().sources.Remove(source);
 }
 
 }  // namespace Engine

@@ -6,16 +6,56 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/audio/sound_worker.h"
+
 namespace Engine {
 
 AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
     : _name(std::move(name)), _channels(channels == 2 ? 2 : 1), _samples(std::move(samples)) {
     if (_samples.size() % static_cast<size_t>(_channels) != 0) _samples.pop_back();
+    _frames = _samples.size() / static_cast<size_t>(_channels);
+    _ready = true;
+    _requested = true;
+}
+
+AudioClip::AudioClip(std::string name, int channels, size_t frameCount, Synthesizer synthesize)
+    : _name(std::move(name)), _channels(channels == 2 ? 2 : 1), _frames(frameCount), _synthesize(std::move(synthesize)) {
+    if (!_synthesize || _frames == 0) {
+        _synthesize = nullptr;
+        _ready = true;
+        _requested = true;
+    }
+}
+
+void AudioClip::MakeSamples() const {
+    std::call_once(_made, [this] {
+        std::vector<float> made = _synthesize();
+        made.resize(_frames * static_cast<size_t>(_channels), 0.0f);
+        _samples = std::move(made);
+        _synthesize = nullptr;
+        _ready.store(true, std::memory_order_release);
+    });
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!SamplesReady()) MakeSamples();
+    return _samples;
+}
+
+void AudioClip::RequestSamples() const {
+    if (SamplesReady() || _requested.exchange(true)) return;
+    SoundWorker::Post([clip = shared_from_this()] {
+        try {
+            clip->samples();
+        } catch (const std::exception& e) {
+            spdlog::error("sound '{}' could not be made: {}", clip->name(), e.what());
+        }
+    });
 }
 
 float AudioClip::Peak() const {
     float peak = 0;
-    for (float s : _samples) peak = std::max(peak, std::fabs(s));
+    for (float s : samples()) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 
@@ -27,11 +67,12 @@ int16_t ToInt16(float s) {
 }  // namespace
 
 std::vector<int16_t> AudioClip::ToStereoInt16() const {
+    const std::vector<float>& samples = this->samples();
     std::vector<int16_t> out(frameCount() * 2);
     if (_channels == 2) {
-        for (size_t i = 0; i < _samples.size(); ++i) out[i] = ToInt16(_samples[i]);
+        for (size_t i = 0; i < samples.size(); ++i) out[i] = ToInt16(samples[i]);
     } else {
-        for (size_t i = 0; i < _samples.size(); ++i) out[2 * i] = out[2 * i + 1] = ToInt16(_samples[i]);
+        for (size_t i = 0; i < samples.size(); ++i) out[2 * i] = out[2 * i + 1] = ToInt16(samples[i]);
     }
     return out;
 }
@@ -49,7 +90,8 @@ bool AudioClip::WriteWav(const std::filesystem::path& file) const {
         out.put(static_cast<char>(v & 0xff));
         out.put(static_cast<char>(v >> 8));
     };
-    const uint32_t dataBytes = static_cast<uint32_t>(_samples.size() * 2);
+    const std::vector<float>& samples = this->samples();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
     u32(36 + dataBytes);
     out.write("WAVEfmt ", 8);
@@ -62,7 +104,7 @@ bool AudioClip::WriteWav(const std::filesystem::path& file) const {
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
-    for (float s : _samples) u16(static_cast<uint16_t>(ToInt16(s)));
+    for (float s : samples) u16(static_cast<uint16_t>(ToInt16(s)));
     if (!out) {
         spdlog::error("cannot write sound '{}' to {}", _name, file.string());
         return false;

@@ -1,31 +1,46 @@
 #pragma once
 // AudioClip: one sound's samples (mono or stereo float PCM at 44100 Hz, interleaved), immutable once made.
-// Clips are shared: sources and the output device hold them by shared_ptr while they play.
+// Clips are shared: sources and the output device hold them by shared_ptr while they play. A synthesized
+// clip knows its length at once and makes its samples only when something needs them (the first play on a
+// device), on the sound worker or on the thread that asks first; headless runs never make them.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     static constexpr int SAMPLE_RATE = 44100;
+    // Makes the interleaved samples of a clip made later; it must give frameCount * channels of them (fewer are
+    // padded with silence, more cut).
+    using Synthesizer = std::function<std::vector<float>()>;
 
     // samples are interleaved when channels is 2; a trailing half frame is dropped.
     AudioClip(std::string name, int channels, std::vector<float> samples);
+    // A clip of that length whose samples synthesize makes on first need.
+    AudioClip(std::string name, int channels, size_t frameCount, Synthesizer synthesize);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return _name; }
     int channels() const { return _channels; }
     int frequency() const { return SAMPLE_RATE; }
-    size_t frameCount() const { return _samples.size() / static_cast<size_t>(_channels); }
+    size_t frameCount() const { return _frames; }
     // Seconds.
     float length() const { return static_cast<float>(frameCount()) / SAMPLE_RATE; }
-    const std::vector<float>& samples() const { return _samples; }
-    bool IsEmpty() const { return _samples.empty(); }
+    // Makes the samples first when they are not made yet (waiting for the sound worker if it is at it).
+    const std::vector<float>& samples() const;
+    bool IsEmpty() const { return _frames == 0; }
+    // Whether the samples are made, so samples() returns at once.
+    bool SamplesReady() const { return _ready.load(std::memory_order_acquire); }
+    // Has the sound worker make the samples (once), without waiting for it.
+    void RequestSamples() const;
 
     // Largest absolute sample value.
     float Peak() const;
@@ -40,9 +55,16 @@ public:
     void SetDeviceData(std::shared_ptr<void> data) const { _deviceData = std::move(data); }
 
 private:
+    void MakeSamples() const;
+
     std::string _name;
     int _channels;
-    std::vector<float> _samples;
+    size_t _frames;
+    mutable std::vector<float> _samples;
+    mutable Synthesizer _synthesize;
+    mutable std::once_flag _made;
+    mutable std::atomic<bool> _ready{false};
+    mutable std::atomic<bool> _requested{false};
     mutable std::shared_ptr<void> _deviceData;
 };
 

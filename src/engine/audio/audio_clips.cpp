@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/audio/sound_cache.h"
 #include "engine/audio/sound_definition.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_file.h"
@@ -15,7 +16,8 @@ namespace {
 
 struct Entry {
     std::unique_ptr<SoundDefinition> definition;  // null for clips added by code
-    std::shared_ptr<AudioClip> clip;              // rendered on first use
+    std::string source;                           // the definition as written (the cache key's part)
+    std::shared_ptr<AudioClip> clip;              // made on first use; its samples on first need
 };
 
 struct Library {
@@ -55,12 +57,35 @@ const SoundDefinition* FindKit(const std::string& name) {
 
 bool IsKit(const Entry& e) { return e.definition && e.definition->kit; }
 
+// What a clip's samples depend on: its name (noise is seeded by it), its definition and, for a tune, the kits.
+std::string CacheKey(const std::string& name, const Entry& e) {
+    std::string what = name + "\n" + e.source;
+    if (e.definition->music) {
+        for (const auto& [kitName, kit] : L().entries) {
+            if (IsKit(kit)) what += "\n" + kitName + "\n" + kit.source;
+        }
+    }
+    return SoundCache::Key(what);
+}
+
 // A tune's drum kits may be defined in any sound file, so they are looked up once all are read, and again
-// before rendering (for definitions added one file at a time).
-void Render(Entry& e) {
+// before rendering (for definitions added one file at a time). The clip knows its length now; its samples are
+// made when first needed (a device playing it), from the disk cache or by the synthesizer, which works on a
+// copy of the definition so the library may change meanwhile.
+void Render(const std::string& name, Entry& e) {
     if (e.clip || !e.definition) return;
     if (e.definition->music) e.definition->UseKits(FindKit);
-    e.clip = e.definition->Render();
+    e.definition->CheckRenderable();
+    auto definition = std::make_shared<const SoundDefinition>(*e.definition);
+    const int channels = definition->Channels();
+    const size_t frames = definition->FrameCount();
+    e.clip = std::make_shared<AudioClip>(name, channels, frames, [definition, key = CacheKey(name, e), channels, frames] {
+        std::vector<float> samples;
+        if (SoundCache::Load(key, channels, frames, samples)) return samples;
+        samples = definition->RenderSamples();
+        SoundCache::Store(key, channels, samples);
+        return samples;
+    });
 }
 
 }  // namespace
@@ -68,7 +93,7 @@ void Render(Entry& e) {
 void AudioClips::AddDefinitions(const nlohmann::json& doc, const std::string& fileLabel) {
     if (!doc.is_object()) throw ContentError::At(fileLabel, "", "", "expected an object of sound clips by name");
     // Check the whole file before taking any of it, so a broken file leaves the library as it was.
-    std::vector<std::unique_ptr<SoundDefinition>> parsed;
+    std::vector<std::pair<std::unique_ptr<SoundDefinition>, std::string>> parsed;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key().empty()) throw ContentError::At(fileLabel, "", "", "a sound clip needs a name");
         auto existing = L().entries.find(it.key());
@@ -76,11 +101,12 @@ void AudioClips::AddDefinitions(const nlohmann::json& doc, const std::string& fi
             throw ContentError::At(fileLabel, it.key(), "",
                                    "a clip of this name is already defined in " + existing->second.definition->file);
         }
-        parsed.push_back(std::make_unique<SoundDefinition>(SoundDefinition::Parse(it.value(), it.key(), fileLabel)));
+        parsed.emplace_back(std::make_unique<SoundDefinition>(SoundDefinition::Parse(it.value(), it.key(), fileLabel)),
+                            it.value().dump());
     }
-    for (auto& def : parsed) {
+    for (auto& [def, source] : parsed) {
         std::string name = def->name;
-        L().entries[name] = Entry{std::move(def), nullptr};
+        L().entries[name] = Entry{std::move(def), std::move(source), nullptr};
         L().reportedMissing.erase(name);
     }
 }
@@ -115,7 +141,7 @@ std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
         if (L().reportedMissing.insert(name).second) spdlog::warn("'{}' is a drum kit, not a sound clip", name);
         return nullptr;
     }
-    Render(e);
+    Render(it->first, e);
     return e.clip;
 }
 
@@ -137,14 +163,16 @@ std::vector<std::string> AudioClips::Names() {
 void AudioClips::Add(std::shared_ptr<AudioClip> clip) {
     if (!clip) return;
     std::string name = clip->name();
-    L().entries[name] = Entry{nullptr, std::move(clip)};
+    L().entries[name] = Entry{nullptr, "", std::move(clip)};
     L().reportedMissing.erase(name);
 }
 
 void AudioClips::Preload() {
     EnsureLoaded();
     for (auto& [name, e] : L().entries) {
-        if (!IsKit(e)) Render(e);
+        if (IsKit(e)) continue;
+        Render(name, e);
+        e.clip->RequestSamples();
     }
 }
 

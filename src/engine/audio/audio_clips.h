@@ -1,7 +1,9 @@
 #pragma once
 // AudioClips: the game's library of sounds by name. The definitions in content/sounds/*.json are read and
-// checked on first use (a broken one raises ContentError naming file, clip and field); each clip is
-// synthesized the first time it is asked for and then shared.
+// checked on first use (a broken one raises ContentError naming file, clip and field); each clip is made the
+// first time it is asked for and then shared. A clip knows its length at once; its samples are synthesized
+// (or read from the disk cache, SoundCache) only when something needs them: the first play on an audio
+// device, on the sound worker. The null backend of headless runs only needs lengths.
 //
 // A sounds file is an object of clips by name: { "jump": {...}, "landing": {...} } (see SoundDefinition); a
 // drum kit is defined among them, but is not a clip (Get, Has and Names leave it out).
@@ -32,7 +34,8 @@ public:
     static void AddDefinitions(const nlohmann::json& doc, const std::string& fileLabel);
     // A clip made by code (tests, generated sounds); replaces a clip of the same name.
     static void Add(std::shared_ptr<AudioClip> clip);
-    // Synthesizes every defined clip now (so the first play of a long tune does not stall a frame).
+    // Has the sound worker make every defined clip's samples now (so the first play of a long tune finds
+    // them ready).
     static void Preload();
     // Forgets every definition and clip; the next Get loads the content folder again.
     static void Clear();

@@ -110,6 +110,11 @@ void MixerAudioBackend::Start(AudioSource& source) {
     if (source.backendSlot >= 0) Stop(source);
     const auto& clip = source.clip();
     if (!clip || clip->IsEmpty()) return;
+    if (!clip->SamplesReady()) {
+        clip->RequestSamples();
+        if (std::find(_waiting.begin(), _waiting.end(), &source) == _waiting.end()) _waiting.push_back(&source);
+        return;
+    }
     const int channel = AcquireChannel();
     if (channel < 0) {
         spdlog::warn("audio: no mixer channel free for '{}'", clip->name());
@@ -156,6 +161,7 @@ void MixerAudioBackend::Start(AudioSource& source) {
 }
 
 void MixerAudioBackend::Stop(AudioSource& source) {
+    _waiting.erase(std::remove(_waiting.begin(), _waiting.end(), &source), _waiting.end());
     const int channel = source.backendSlot;
     source.backendSlot = -1;
     if (channel < 0 || channel >= static_cast<int>(_voices.size())) return;
@@ -180,6 +186,16 @@ void MixerAudioBackend::ApplyVolume(AudioSource& source) {
 }
 
 void MixerAudioBackend::Update() {
+    if (!_waiting.empty()) {
+        auto waiting = _waiting;
+        for (AudioSource* source : waiting) {
+            if (!source->clip() || !source->clip()->SamplesReady()) continue;
+            _waiting.erase(std::remove(_waiting.begin(), _waiting.end(), source), _waiting.end());
+            if (!source->isPlaying() && !source->isPaused()) continue;
+            Start(*source);
+            if (source->isPaused()) SetPaused(*source, true);
+        }
+    }
     for (size_t i = 0; i < _voices.size(); ++i) {
         Voice& v = _voices[i];
         if (!v.busy) continue;

@@ -2,7 +2,8 @@
 // MixerAudioBackend: plays sources through SDL2_mixer. The device is opened once per process (44100 Hz,
 // 16-bit stereo); each playing source gets a mixer channel of its own, its mute flag and volume are applied
 // to that channel while it plays, and stops (and starts that begin mid-waveform) are ramped over a few
-// milliseconds so they never click.
+// milliseconds so they never click. A clip whose samples are not made yet is handed to the sound worker;
+// its source starts sounding once they are, at the point its play time has reached by then.
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
     int AcquireChannel();
     void ApplyVolume(int channel, const AudioSource& source);
     std::vector<Voice> _voices;
+    std::vector<AudioSource*> _waiting;  // playing sources whose clip's samples are still being made
 };
 
 }  // namespace Engine

@@ -637,7 +637,7 @@ void ApplyEcho(std::vector<float>& buf, const Def::Echo& echo) {
     }
 }
 
-std::shared_ptr<AudioClip> RenderTune(const Def& d, size_t frames) {
+std::vector<float> RenderTune(const Def& d, size_t frames) {
     std::vector<float> mix(frames * 2, 0.0f);
     const double stepSeconds = 60.0 / d.tempo / d.stepsPerBeat;
     size_t longest = 0;
@@ -674,7 +674,7 @@ std::shared_ptr<AudioClip> RenderTune(const Def& d, size_t frames) {
         for (size_t i = 0; i < mix.size(); ++i) mix[i] += buf[i];
     }
     Normalize(mix, d.peak);
-    return std::make_shared<AudioClip>(d.name, 2, std::move(mix));
+    return mix;
 }
 
 // The overhang past the loop's end fades into its start (equal power), so the end runs into the start.
@@ -702,7 +702,7 @@ void FadeEnd(std::vector<float>& out, size_t frames, int channels) {
     }
 }
 
-std::shared_ptr<AudioClip> RenderEffect(const Def& d, size_t frames) {
+std::vector<float> RenderEffect(const Def& d, size_t frames) {
     const int channels = d.stereo ? 2 : 1;
     // A loop is rendered a little longer and its overhang crossfaded into the start.
     const size_t overlap = d.loop ? static_cast<size_t>(std::min(0.05, d.RenderedLength() / 4.0) * SR) : 0;
@@ -722,18 +722,29 @@ std::shared_ptr<AudioClip> RenderEffect(const Def& d, size_t frames) {
         FadeEnd(out, frames, channels);
     }
     Normalize(out, d.peak);
-    return std::make_shared<AudioClip>(d.name, channels, std::move(out));
+    return out;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> SoundDefinition::Render() const {
+void SoundDefinition::CheckRenderable() const {
     if (kit) throw ContentError::At(file, name, "", "is a drum kit, which tunes play; it is not a clip");
     for (const auto& t : tracks) {
         if (t.drums && !t.kitResolved) throw ContentError::At(file, name, "", "its drum kits were not looked up");
     }
-    const size_t frames = static_cast<size_t>(std::llround(RenderedLength() * SR));
-    return music ? RenderTune(*this, frames) : RenderEffect(*this, frames);
+}
+
+size_t SoundDefinition::FrameCount() const { return static_cast<size_t>(std::llround(RenderedLength() * SR)); }
+
+int SoundDefinition::Channels() const { return music || stereo ? 2 : 1; }
+
+std::vector<float> SoundDefinition::RenderSamples() const {
+    CheckRenderable();
+    return music ? RenderTune(*this, FrameCount()) : RenderEffect(*this, FrameCount());
+}
+
+std::shared_ptr<AudioClip> SoundDefinition::Render() const {
+    return std::make_shared<AudioClip>(name, Channels(), RenderSamples());
 }
 
 }  // namespace Engine

@@ -115,8 +115,14 @@ struct SoundDefinition {
     // Renders the samples (a tune's kits must have been found). Deterministic: the same definition always
     // gives the same clip.
     std::shared_ptr<AudioClip> Render() const;
-    // Seconds the rendered clip will last.
+    // The interleaved samples Render makes (Channels() of them per frame, FrameCount() frames).
+    std::vector<float> RenderSamples() const;
+    // Throws ContentError when the definition cannot be rendered (a kit, a tune whose kits were not found).
+    void CheckRenderable() const;
+    // Seconds the rendered clip will last, and its frames and channels, known without rendering.
     float RenderedLength() const;
+    size_t FrameCount() const;
+    int Channels() const;
 
     static constexpr float MAX_LENGTH = 60.0f;
 };

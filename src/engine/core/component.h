@@ -2,6 +2,8 @@
 // Component: a piece of behaviour attached to a GameObject. The engine calls its hooks in frame order
 // (Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy) and delivers physics
 // contact reports to it after each physics step.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,9 +51,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override one of these is visited by that phase once: the base hook notes
+    // that it is not there, and the lifecycle leaves the component out of the phase from then on.
+    virtual void FixedUpdate() { _missingHooks |= MISSING_FIXED_UPDATE; }
+    virtual void Update() { _missingHooks |= MISSING_UPDATE; }
+    virtual void LateUpdate() { _missingHooks |= MISSING_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,6 +77,9 @@ private:
     bool _destroyed = false;
     bool _pendingDestroy = false;
     bool _awakePending = false;  // waiting for the content loader to finish wiring fields
+    static constexpr unsigned char MISSING_FIXED_UPDATE = 1, MISSING_UPDATE = 2, MISSING_LATE_UPDATE = 4;
+    unsigned char _missingHooks = 0;  // per-frame hooks this component's type does not override
+    size_t _liveIndex = SIZE_MAX;     // where the lifecycle keeps it among the live components
 };
 
 }  // namespace Engine

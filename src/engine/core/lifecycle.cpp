@@ -17,6 +17,12 @@ namespace {
 struct State {
     std::vector<Component*> live;  // awoken components, in wake order; null where destroyed
     size_t holes = 0;
+    // Per frame phase (FixedUpdate, Update, LateUpdate): the places in live of the components that may have
+    // that hook, in wake order. A component whose base hook ran (it does not override it) drops out at the
+    // end of the frame. The same for the components not started yet.
+    std::vector<size_t> phases[3];
+    bool phaseDirty[3] = {false, false, false};
+    std::vector<size_t> unstarted;
     std::vector<std::vector<Component*>> deferred;
     std::vector<std::weak_ptr<GameObject>> destroyObjects;
     std::vector<std::weak_ptr<Component>> destroyComponents;
@@ -82,15 +88,44 @@ void Lifecycle::DiscardDeferred() {
     s.deferred.back().clear();
 }
 
-void Lifecycle::Register(Component* c) { S().live.push_back(c); }
+void Lifecycle::Register(Component* c) {
+    auto& s = S();
+    const size_t at = s.live.size();
+    c->_liveIndex = at;  // so leaving costs O(1)
+    s.live.push_back(c);
+    for (auto& list : s.phases) list.push_back(at);
+    s.unstarted.push_back(at);
+}
+
+namespace {
+constexpr unsigned char PHASE_BITS[3] = {1, 2, 4};  // Component::MISSING_FIXED_UPDATE, _UPDATE, _LATE_UPDATE
+}
+
+void Lifecycle::RebuildPhases(bool all) {
+    auto& s = S();
+    for (int p = 0; p < 3; ++p) {
+        if (!all && !s.phaseDirty[p]) continue;
+        s.phaseDirty[p] = false;
+        auto& list = s.phases[p];
+        list.clear();
+        for (size_t i = 0; i < s.live.size(); ++i) {
+            if (s.live[i] && !(s.live[i]->_missingHooks & PHASE_BITS[p])) list.push_back(i);
+        }
+    }
+    if (!all) return;
+    s.unstarted.clear();
+    for (size_t i = 0; i < s.live.size(); ++i) {
+        if (s.live[i] && !s.live[i]->_started) s.unstarted.push_back(i);
+    }
+}
 
 void Lifecycle::Unregister(Component* c) {
-    auto& live = S().live;
-    auto it = std::find(live.begin(), live.end(), c);
-    if (it != live.end()) {
-        *it = nullptr;
-        ++S().holes;
-    }
+    auto& s = S();
+    const size_t at = c->_liveIndex;
+    if (at >= s.live.size() || s.live[at] != c) return;
+    s.live[at] = nullptr;
+    c->_liveIndex = SIZE_MAX;
+    ++s.holes;
 }
 
 void Lifecycle::Wake(Component* c) {
@@ -133,41 +168,49 @@ void Lifecycle::SetDeactivationListener(std::function<void(Component*)> listener
 }
 
 template <class F>
-void Lifecycle::ForLive(F&& f) {
-    auto& live = S().live;
-    size_t n = live.size();  // components woken during this pass wait for the next frame
+void Lifecycle::ForPhase(int phase, F&& f) {
+    auto& s = S();
+    const auto& list = s.phases[phase];
+    const size_t n = list.size();  // components woken during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
-        if (c && c->isActiveAndEnabled()) f(c);
+        const size_t at = list[i];
+        Component* c = s.live[at];
+        if (!c || (c->_missingHooks & PHASE_BITS[phase]) || !c->_started || !c->isActiveAndEnabled()) continue;
+        f(c);
+        // Still alive (a destroyed component has left live) and found without the hook: leave it out.
+        if (s.live[at] == c && (c->_missingHooks & PHASE_BITS[phase])) s.phaseDirty[phase] = true;
     }
 }
+
 void Lifecycle::RunPendingStarts() {
-    ForLive([](Component* c) {
-        if (!c->_started) {
-            c->_started = true;
-            Guarded(c, "Start", [&] { c->Start(); });
-        }
-    });
+    auto& s = S();
+    if (s.unstarted.empty()) return;
+    const size_t n = s.unstarted.size();  // components woken during this pass wait for the next pass
+    bool anyStarted = false;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = s.live[s.unstarted[i]];
+        if (!c || c->_started || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        anyStarted = true;
+        Guarded(c, "Start", [&] { c->Start(); });
+    }
+    if (anyStarted || s.holes) {
+        std::erase_if(s.unstarted, [&s](size_t at) { return !s.live[at] || s.live[at]->_started; });
+    }
 }
 
 void Lifecycle::RunFixedUpdate() {
     RunPendingStarts();
-    ForLive([](Component* c) {
-        if (c->_started) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    });
+    ForPhase(0, [](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
 }
 
 void Lifecycle::RunStartAndUpdate() {
     RunPendingStarts();
-    ForLive([](Component* c) {
-        if (c->_started) Guarded(c, "Update", [&] { c->Update(); });
-    });
+    ForPhase(1, [](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
 }
 
 void Lifecycle::RunLateUpdate() {
-    ForLive([](Component* c) {
-        if (c->_started) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-    });
+    ForPhase(2, [](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
 }
 
 void Lifecycle::RequestDestroy(GameObject* o) {
@@ -200,6 +243,10 @@ void Lifecycle::ProcessDestroyQueue() {
     if (s.holes > 64 && s.holes * 4 > s.live.size()) {
         s.live.erase(std::remove(s.live.begin(), s.live.end(), nullptr), s.live.end());
         s.holes = 0;
+        for (size_t i = 0; i < s.live.size(); ++i) s.live[i]->_liveIndex = i;
+        RebuildPhases(true);
+    } else {
+        RebuildPhases(false);
     }
 }
 

@@ -66,7 +66,8 @@ private:
     static void Wake(Component* component);
     static void RunPendingStarts();
     template <class F>
-    static void ForLive(F&& f);
+    static void ForPhase(int phase, F&& f);
+    static void RebuildPhases(bool all);
     static void Register(Component* component);
     static void Unregister(Component* component);
 };

@@ -34,12 +34,6 @@ std::vector<std::unique_ptr<PhysicsWorld>>& Retired() {
 
 void PurgeRetired() { Retired().clear(); }
 
-template <class T>
-void EraseOne(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 }  // namespace
 
 class PhysicsWorld::Callbacks : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
@@ -77,10 +71,10 @@ PhysicsWorld::PhysicsWorld(Scene* scene)
 
 PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered forgets this world before the Box2D objects go.
-    for (auto* e : std::vector<Effector2D*>(_effectors)) e->LeaveWorld();
-    for (auto* j : std::vector<HingeJoint2D*>(_joints)) j->LeaveWorld();
-    for (auto* c : std::vector<Collider2D*>(_colliders)) c->LeaveWorld();
-    for (auto* b : std::vector<Rigidbody2D*>(_bodies)) b->LeaveWorld();
+    for (auto* e : _effectors.Snapshot()) e->LeaveWorld();
+    for (auto* j : _joints.Snapshot()) j->LeaveWorld();
+    for (auto* c : _colliders.Snapshot()) c->LeaveWorld();
+    for (auto* b : _bodies.Snapshot()) b->LeaveWorld();
     _contacts.Clear();
     _world->SetContactListener(nullptr);
 }
@@ -125,10 +119,10 @@ PhysicsWorld& PhysicsWorld::Current() {
 PhysicsWorld* PhysicsWorld::SwitchToActiveScene() {
     auto old = std::move(Active());
     // Survivors of the scene change (persistent objects) leave the old world and rebuild in the new one.
-    auto bodies = old->_bodies;
-    auto colliders = old->_colliders;
-    auto joints = old->_joints;
-    auto effectors = old->_effectors;
+    auto bodies = old->_bodies.Snapshot();
+    auto colliders = old->_colliders.Snapshot();
+    auto joints = old->_joints.Snapshot();
+    auto effectors = old->_effectors.Snapshot();
     for (auto* e : effectors) e->LeaveWorld();
     for (auto* j : joints) j->LeaveWorld();
     for (auto* c : colliders) c->LeaveWorld();
@@ -174,14 +168,14 @@ void PhysicsWorld::SetGravity(Vec2 g) {
     }
 }
 
-void PhysicsWorld::Add(Rigidbody2D* b) { _bodies.push_back(b); }
-void PhysicsWorld::Remove(Rigidbody2D* b) { EraseOne(_bodies, b); }
-void PhysicsWorld::Add(Collider2D* c) { _colliders.push_back(c); }
-void PhysicsWorld::Remove(Collider2D* c) { EraseOne(_colliders, c); }
-void PhysicsWorld::Add(HingeJoint2D* j) { _joints.push_back(j); }
-void PhysicsWorld::Remove(HingeJoint2D* j) { EraseOne(_joints, j); }
-void PhysicsWorld::Add(Effector2D* e) { _effectors.push_back(e); }
-void PhysicsWorld::Remove(Effector2D* e) { EraseOne(_effectors, e); }
+void PhysicsWorld::Add(Rigidbody2D* b) { _bodies.Add(b); }
+void PhysicsWorld::Remove(Rigidbody2D* b) { _bodies.Remove(b); }
+void PhysicsWorld::Add(Collider2D* c) { _colliders.Add(c); }
+void PhysicsWorld::Remove(Collider2D* c) { _colliders.Remove(c); }
+void PhysicsWorld::Add(HingeJoint2D* j) { _joints.Add(j); }
+void PhysicsWorld::Remove(HingeJoint2D* j) { _joints.Remove(j); }
+void PhysicsWorld::Add(Effector2D* e) { _effectors.Add(e); }
+void PhysicsWorld::Remove(Effector2D* e) { _effectors.Remove(e); }
 
 bool PhysicsWorld::empty() const {
     return _bodies.empty() && _colliders.empty() && _joints.empty() && _effectors.empty();
@@ -252,7 +246,7 @@ void PhysicsWorld::Step(float dt) {
     _clock = stepEnd;
     _clockValid = true;
     SyncBeforeStep(dt, stepEnd, false);
-    for (Effector2D* e : std::vector<Effector2D*>(_effectors)) e->Step();
+    for (Effector2D* e : _effectors.Snapshot()) e->Step();
     _world->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
     for (Rigidbody2D* b : _bodies) b->SyncToTransform();
     _contacts.Deliver();

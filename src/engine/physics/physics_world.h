@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/registration_list.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_types.h"
@@ -90,10 +91,10 @@ private:
     std::unique_ptr<Callbacks> _callbacks;
     std::unique_ptr<b2World> _world;
     b2Body* _ground = nullptr;
-    std::vector<Rigidbody2D*> _bodies;
-    std::vector<Collider2D*> _colliders;
-    std::vector<HingeJoint2D*> _joints;
-    std::vector<Effector2D*> _effectors;
+    RegistrationList<Rigidbody2D> _bodies;
+    RegistrationList<Collider2D> _colliders;
+    RegistrationList<HingeJoint2D> _joints;
+    RegistrationList<Effector2D> _effectors;
     ContactTracker _contacts;
     bool _stepping = false;
     // Game time at the end of the last step. Steps run at their own rate inside frames, so this is what

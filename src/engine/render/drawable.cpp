@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/registration_list.h"
 #include "engine/render/sorting_layers.h"
 
 namespace Engine {
 
 namespace {
 struct Registry {
-    std::vector<Drawable*> all;
+    RegistrationList<Drawable> all;
     uint64_t nextSerial = 1;
 };
 Registry& R() {
@@ -17,12 +18,9 @@ Registry& R() {
 }
 }  // namespace
 
-Drawable::Drawable() : _serial(R().nextSerial++) { R().all.push_back(this); }
+Drawable::Drawable() : _serial(R().nextSerial++) { R().all.Add(this); }
 
-Drawable::~Drawable() {
-    auto& a = R().all;
-    a.erase(std::remove(a.begin(), a.end(), this), a.end());
-}
+Drawable::~Drawable() { R().all.Remove(this); }
 
 bool Drawable::WorldBounds(Rect&) const { return false; }
 

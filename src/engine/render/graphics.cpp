@@ -79,7 +79,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
-void DrawContents(Renderer& r) {
+void DrawWorldAndOverlays(Renderer& r) {
     Size2i size = r.OutputSize();
     Camera* cam = Camera::main();
     RenderStats& stats = r.mutableStats();
@@ -106,6 +106,15 @@ void DrawContents(Renderer& r) {
         o.draw(r);
         r.PopTransform();
     }
+}
+
+// The frame is drawn as one static layer: whatever it begins with that the last frame began with too (the
+// sky and the hills while a ball rolls, all of it while nothing moves) the backend may show from the pixels it
+// kept instead of drawing it again.
+void DrawContents(Renderer& r) {
+    r.BeginStaticLayer();
+    DrawWorldAndOverlays(r);
+    r.EndStaticLayer();
 }
 
 Color Background() {

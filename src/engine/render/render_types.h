@@ -84,6 +84,7 @@ struct RenderStats {
     int textureUploads = 0;  // textures copied to the GPU this frame
     int drawables = 0;       // world drawables drawn
     int culled = 0;          // world drawables skipped outside the view
+    int64_t pixels = 0;      // pixels written by the software rasteriser (0 on the GPU)
 };
 
 }  // namespace Engine

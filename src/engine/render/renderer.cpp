@@ -58,6 +58,18 @@ void Renderer::Flush() {
     _indices.clear();
 }
 
+void Renderer::BeginStaticLayer() {
+    if (!_draws) return;
+    Flush();
+    BackendStaticLayer(true);
+}
+
+void Renderer::EndStaticLayer() {
+    if (!_draws) return;
+    Flush();
+    BackendStaticLayer(false);
+}
+
 void Renderer::PushTransform(const Affine2D& m) {
     State s = _stack.back();
     s.m = s.m * m;

@@ -139,6 +139,13 @@ public:
     // Size of the text block in the style's units.
     static Vec2 MeasureText(const std::string& utf8, const TextStyle& style);
 
+    // ---- Static layer ----
+    // What is drawn between these two calls (right after BeginFrame) may be kept by the backend: the part the
+    // next frame begins with too, drawing exactly the same (the camera and that part did not change), is shown
+    // again from the kept pixels without being drawn. Backends without such a cache draw it as usual.
+    void BeginStaticLayer();
+    void EndStaticLayer();
+
     // ---- Statistics ----
     const RenderStats& stats() const { return _stats; }
     // Statistics of the last finished frame.
@@ -155,6 +162,7 @@ protected:
     // nullptr: no clipping. Pixel rectangle otherwise.
     virtual void BackendClip(const Rect* pixels) = 0;
     virtual bool BackendRead(std::vector<uint8_t>& rgba, Size2i& size) = 0;
+    virtual void BackendStaticLayer(bool /*begin*/) {}
 
 private:
     struct State {

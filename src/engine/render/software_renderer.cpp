@@ -1,8 +1,11 @@
 #include "engine/render/software_renderer.h"
 
+#include "engine/render/fast_round.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Engine {
 
@@ -53,7 +56,12 @@ void SoftwareRenderer::Resize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
     _pixels.assign(size_t(_width) * size_t(_height), 0);
-    BackendClip(nullptr);
+    _recording = false;
+    _cachedWidth = _cachedHeight = 0;  // the kept layer was another size
+    _cachedOps.clear();
+    _snapshot.clear();
+    _snapshotOps = 0;
+    ClipNow(nullptr);
 }
 
 Texture SoftwareRenderer::ToTexture() const { return Texture::FromPremultiplied(_width, _height, _pixels); }
@@ -62,14 +70,97 @@ void SoftwareRenderer::BackendBegin(Color clear) {
     float a = std::clamp(clear.a, 0.0f, 1.0f);
     auto q = [](float v) { return uint8_t(std::clamp(int(v * 255.0f + 0.5f), 0, 255)); };
     Pixel p = PackPixel(q(clear.r * a), q(clear.g * a), q(clear.b * a), q(a));
+    _clearPixel = p;
+    _touched = false;
+    _recording = false;
     std::fill(_pixels.begin(), _pixels.end(), p);
 }
 
 void SoftwareRenderer::BackendEnd() {
+    if (_recording) BackendStaticLayer(false);
     if (_presenter) _presenter(*this);
 }
 
+bool SoftwareRenderer::LayerOp::operator==(const LayerOp& o) const {
+    if (isClip != o.isClip) return false;
+    if (isClip) return hasClip == o.hasClip && (!hasClip || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
+    return texture == o.texture && indices == o.indices && vertices.size() == o.vertices.size() &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(RenderVertex)) == 0;
+}
+
+void SoftwareRenderer::BackendStaticLayer(bool begin) {
+    if (begin) {
+        // Only a layer drawn onto the bare clear can be shown again from a copy of the pixels.
+        if (!_layerCacheOn || _touched || _recording) return;
+        _recording = true;
+        _layerOps.clear();
+        LayerOp clip;
+        clip.isClip = clip.hasClip = true;
+        clip.clip = Rect{float(_clipX0), float(_clipY0), float(_clipX1 - _clipX0), float(_clipY1 - _clipY0)};
+        _layerOps.push_back(std::move(clip));
+        return;
+    }
+    if (!_recording) return;
+    _recording = false;
+    // How many of this frame's drawings are the last frame's, from the start.
+    const bool sameTarget = _cachedWidth == _width && _cachedHeight == _height && _cachedClear == _clearPixel;
+    size_t same = 0;
+    if (sameTarget) {
+        while (same < _layerOps.size() && same < _cachedOps.size() && _layerOps[same] == _cachedOps[same]) ++same;
+    }
+    auto run = [&](size_t from, size_t to, bool draw) {
+        for (size_t i = from; i < to; ++i) {
+            const LayerOp& op = _layerOps[i];
+            if (op.isClip) {
+                ClipNow(op.hasClip ? &op.clip : nullptr);
+            } else if (draw) {
+                DrawNow(op.vertices.data(), int(op.vertices.size()), op.indices.data(), int(op.indices.size()),
+                        op.texture.get());
+            }
+        }
+    };
+    size_t drawn = 0;
+    if (_snapshotOps > 0 && same >= _snapshotOps) {
+        // The kept pixels show the first _snapshotOps drawings: copy them instead of drawing them.
+        std::copy(_snapshot.begin(), _snapshot.end(), _pixels.begin());
+        mutableStats().pixels += int64_t(_width) * _height;
+        run(0, _snapshotOps, false);  // the clip as those drawings left it
+        drawn = _snapshotOps;
+        ++_layerHits;
+    }
+    if (same != _snapshotOps || !sameTarget) {
+        // The part that stays the same grew or shrank: keep the pixels at its new end.
+        run(drawn, same, true);
+        drawn = same;
+        _snapshotOps = same;
+        if (same > 0) {
+            _snapshot = _pixels;
+        } else {
+            _snapshot.clear();
+        }
+    }
+    run(drawn, _layerOps.size(), true);
+    _cachedOps.swap(_layerOps);
+    _cachedWidth = _width;
+    _cachedHeight = _height;
+    _cachedClear = _clearPixel;
+    _touched = true;
+    _layerOps.clear();
+}
+
 void SoftwareRenderer::BackendClip(const Rect* r) {
+    if (_recording) {
+        LayerOp op;
+        op.isClip = true;
+        op.hasClip = r != nullptr;
+        if (r) op.clip = *r;
+        _layerOps.push_back(std::move(op));
+        return;
+    }
+    ClipNow(r);
+}
+
+void SoftwareRenderer::ClipNow(const Rect* r) {
     if (!r) {
         _clipX0 = _clipY0 = 0;
         _clipX1 = _width;
@@ -83,6 +174,7 @@ void SoftwareRenderer::BackendClip(const Rect* r) {
 }
 
 bool SoftwareRenderer::BackendRead(std::vector<uint8_t>& rgba, Size2i& size) {
+    if (_recording) BackendStaticLayer(false);
     size = {_width, _height};
     rgba.resize(size_t(_width) * size_t(_height) * 4);
     for (size_t i = 0; i < _pixels.size(); ++i) {
@@ -103,7 +195,20 @@ bool SoftwareRenderer::BackendRead(std::vector<uint8_t>& rgba, Size2i& size) {
 
 void SoftwareRenderer::BackendDraw(const RenderVertex* v, int vertexCount, const int* idx, int indexCount,
                                    const std::shared_ptr<const TextureLevel>& texture) {
-    const TextureLevel* tex = texture.get();
+    if (_recording) {
+        LayerOp op;
+        op.vertices.assign(v, v + vertexCount);
+        op.indices.assign(idx, idx + indexCount);
+        op.texture = texture;
+        _layerOps.push_back(std::move(op));
+        return;
+    }
+    DrawNow(v, vertexCount, idx, indexCount, texture.get());
+}
+
+void SoftwareRenderer::DrawNow(const RenderVertex* v, int vertexCount, const int* idx, int indexCount,
+                               const TextureLevel* tex) {
+    _touched = true;
     if (tex && (tex->width <= 0 || tex->height <= 0)) return;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];
@@ -202,11 +307,12 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         }
         if (lo > hi) continue;
         int x0 = px0 + int(lo), x1 = px0 + int(hi);
+        mutableStats().pixels += x1 - x0 + 1;
         Pixel* row = _pixels.data() + size_t(py) * size_t(_width);
         float cx = float(x0) + 0.5f, cy = float(py) + 0.5f;
         // Colours step in 16.16 fixed point along the span.
-        auto fixedAt = [&](const Plane& p) { return int32_t(std::lround((p.c + p.dx * cx + p.dy * cy) * 65536.0f)); };
-        auto fixedStep = [](const Plane& p) { return int32_t(std::lround(p.dx * 65536.0f)); };
+        auto fixedAt = [&](const Plane& p) { return RoundToInt32((p.c + p.dx * cx + p.dy * cy) * 65536.0f); };
+        auto fixedStep = [](const Plane& p) { return RoundToInt32(p.dx * 65536.0f); };
         int32_t r = 0, g = 0, b = 0, a = 0, dr = 0, dg = 0, db = 0, da = 0;
         if (!uniform) {
             r = fixedAt(pr); g = fixedAt(pg); b = fixedAt(pb); a = fixedAt(pa);

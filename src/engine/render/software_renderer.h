@@ -26,6 +26,14 @@ public:
     // The image as a texture (procedural sprites).
     Texture ToTexture() const;
 
+    // The static layer cache (on by default): the drawings of the static layer that the last frame began with
+    // too (same triangles, textures, clips, clear colour: the sky and hills while only a ball moves, all of
+    // it while the camera and the world rest) are not drawn again; the pixels kept after them are copied
+    // and only the rest is drawn. Off, every frame draws everything (the plain path it is compared against).
+    void SetStaticLayerCache(bool on) { _layerCacheOn = on; }
+    // Frames that began with kept pixels.
+    int64_t staticLayerHits() const { return _layerHits; }
+
     // Run at the end of every frame (a window shows the pixels there).
     void SetPresenter(std::function<void(const SoftwareRenderer&)> presenter) { _presenter = std::move(presenter); }
 
@@ -36,9 +44,34 @@ protected:
                      const std::shared_ptr<const TextureLevel>& texture) override;
     void BackendClip(const Rect* pixels) override;
     bool BackendRead(std::vector<uint8_t>& rgba, Size2i& size) override;
+    void BackendStaticLayer(bool begin) override;
 
 private:
     void Rasterize(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureLevel* tex);
+
+    // One drawing of the static layer, as handed to the backend (a clip change has no texture and
+    // hasClip/clip set).
+    struct LayerOp {
+        std::vector<RenderVertex> vertices;
+        std::vector<int> indices;
+        std::shared_ptr<const TextureLevel> texture;
+        bool isClip = false, hasClip = false;
+        Rect clip{};
+        bool operator==(const LayerOp& o) const;
+    };
+    void DrawNow(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                 const TextureLevel* texture);
+    void ClipNow(const Rect* r);
+
+    bool _layerCacheOn = true;
+    bool _recording = false;
+    bool _touched = false;  // drawn on since the frame's clear
+    std::vector<LayerOp> _layerOps, _cachedOps;
+    std::vector<Pixel> _snapshot;  // the pixels after the first _snapshotOps of _cachedOps
+    size_t _snapshotOps = 0;
+    Pixel _clearPixel = 0, _cachedClear = 0;
+    int _cachedWidth = 0, _cachedHeight = 0;
+    int64_t _layerHits = 0;
 
     int _width, _height;
     std::vector<Pixel> _pixels;

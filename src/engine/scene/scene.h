@@ -3,6 +3,7 @@
 // the persistent scene holds the objects that survive every load.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -18,7 +19,7 @@ public:
 
     const std::string& name() const { return _name; }
     std::vector<GameObject*> roots() const;
-    size_t rootCount() const { return _roots.size(); }
+    size_t rootCount() const { return _roots.size() - _holes; }
 
     GameObject* AddRoot(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> DetachRoot(GameObject* object);
@@ -29,8 +30,15 @@ public:
     void DestroyAll();
 
 private:
+    void Compact();
+    void TrimHoles();
+
     std::string _name;
+    // In the order they were added; a detached root leaves a hole (null) until a later AddRoot squeezes the
+    // holes out, so detaching costs O(1) however many roots there are. The last entry is never a hole.
     std::vector<std::shared_ptr<GameObject>> _roots;
+    std::unordered_map<GameObject*, size_t> _rootIndex;
+    size_t _holes = 0;
 };
 
 }  // namespace Engine

@@ -51,7 +51,11 @@ void SyncTree(GameObject& o, const Rect* parentRect) {
             mine = rt->RectIn(pr);
         }
     }
-    for (size_t i = 0; i < o.childCount(); ++i) SyncTree(*o.GetChild(i), rt ? &mine : nullptr);
+    // Hidden subtrees (closed popups) are laid out when they show: the next pass, or ApplyLayout on demand.
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        GameObject& child = *o.GetChild(i);
+        if (child.activeSelf()) SyncTree(child, rt ? &mine : nullptr);
+    }
 }
 
 }  // namespace

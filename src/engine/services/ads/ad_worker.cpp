@@ -63,6 +63,9 @@ void AdWorker::Release(double now) {
     std::unique_lock lock(_mutex);
     if (_pacing == Pacing::Lockstep) {
         _released = std::max(_released, now);
+        // The worker is woken only when a job is due: most frames have none, and waking a thread for
+        // nothing costs more than the rest of an idle frame.
+        if (!_running && !AnyDueLocked()) return;
         _releasing = true;
         _wake.notify_all();
     }

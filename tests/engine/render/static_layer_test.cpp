@@ -1,0 +1,80 @@
+// The static layer cache draws what the plain path draws: a test card (gradients, a texture scaled and
+// rotated, opaque and translucent shapes, a clip) is drawn frame after frame by two software renderers, one
+// keeping what each frame begins with and one drawing everything, while parts of the card move, stop, change
+// colour and the clear colour changes. Every pixel must match exactly (tolerance 0: the cache copies what the
+// same drawing made), and the cache must have been used.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/software_renderer.h"
+#include "engine/render/texture.h"
+
+using namespace Engine;
+
+namespace {
+
+Texture Checker() {
+    std::vector<Pixel> px(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            px[size_t(y * 16 + x)] = ((x / 4 + y / 4) % 2) ? PackPixel(200, 40, 40, 255) : PackPixel(0, 60, 0, 128);
+    return Texture::FromPremultiplied(16, 16, std::move(px));
+}
+
+// One frame of the card; what moves depends on the frame.
+void DrawCard(Renderer& r, const Texture& tex, int frame) {
+    const Color clear = frame < 7 ? Color(0.55f, 0.82f, 0.95f, 1) : Color(0.1f, 0.1f, 0.2f, 1);
+    r.BeginFrame(clear);
+    r.BeginStaticLayer();
+    r.FillRect({0, 0, 320, 120}, Paint::Linear({0, 0}, {0, 120}, Color(0.2f, 0.4f, 0.9f, 1), Color(0.9f, 0.9f, 1, 1)));
+    r.FillCircle({80, 150}, 60, Paint::Radial({80, 150}, 60, Color(0.3f, 0.8f, 0.3f, 1), Color(0.1f, 0.4f, 0.1f, 1)));
+    TextureDrawOptions o;
+    o.rotation = 12;
+    r.DrawTexture(tex, {150, 40, 90, 70}, o);
+    r.FillRoundedRect({20, 170, 280, 40}, 10, Paint::Solid(Color(0.5f, 0.3f, 0.1f, 1)));
+    // From frame 2 to 4 a ball rolls; from frame 5 it rests; at frame 6 a shape behind it turns red.
+    const float ballX = 60 + float(std::min(std::max(frame, 2), 5)) * 25;
+    r.FillShadowCircle({ballX + 3, 160}, 18, 6, Color(0, 0, 0, 0.35f));
+    r.FillCircle({ballX, 155}, 18, Paint::Solid(frame >= 6 ? Color(0.9f, 0.1f, 0.1f, 1) : Color(0.1f, 0.3f, 0.9f, 1)));
+    r.PushClip({200, 120, 100, 60});
+    r.FillEllipse({250, 150}, {70, 20}, Paint::Solid(Color(1, 1, 1, 0.45f)), 20);
+    r.PopClip();
+    r.EndStaticLayer();
+    // On top, outside the kept part: a translucent panel.
+    r.FillRoundedRect({10, 10, 120, 40}, 8, Paint::Solid(Color(0, 0, 0, 0.4f)));
+    r.EndFrame();
+}
+
+TEST(StaticLayer, TheKeptPartDrawsWhatThePlainPathDrawsPixelForPixel) {
+    const Texture tex = Checker();
+    SoftwareRenderer kept(320, 240), plain(320, 240);
+    plain.SetStaticLayerCache(false);
+    for (int frame = 0; frame < 9; ++frame) {
+        DrawCard(kept, tex, frame);
+        DrawCard(plain, tex, frame);
+        ASSERT_EQ(kept.pixels().size(), plain.pixels().size());
+        size_t differing = 0;
+        for (size_t i = 0; i < kept.pixels().size(); ++i) differing += kept.pixels()[i] != plain.pixels()[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
+    // Pixels are kept once a frame begins as the last one did, and used from the frame after: frame 2 (all of
+    // it), 4 and 5 (the card before the rolling ball), 6 (before the ball that turned red). Frame 7's new clear
+    // colour starts afresh.
+    EXPECT_EQ(kept.staticLayerHits(), 4);
+    EXPECT_EQ(plain.staticLayerHits(), 0);
+}
+
+TEST(StaticLayer, AResizedImageStartsAfresh) {
+    const Texture tex = Checker();
+    SoftwareRenderer kept(320, 240), plain(200, 100);
+    plain.SetStaticLayerCache(false);
+    DrawCard(kept, tex, 5);
+    DrawCard(kept, tex, 5);
+    kept.Resize(200, 100);
+    DrawCard(kept, tex, 5);
+    DrawCard(plain, tex, 5);
+    EXPECT_EQ(kept.pixels(), plain.pixels());
+}
+
+}  // namespace
