@@ -44,7 +44,9 @@ TEST_P(WrongRouteTest, DiesToTheLevelsHazardOnceAndCostsOneLife) {
 // Every level from the first with moving hazards on has a wrong route.
 TEST(WrongRouteFilesTest, EveryLevelFromNineOnHasOne) {
     for (int level : TestSupport::LevelNumbers()) {
-        if (level >= 9) EXPECT_TRUE(fs::is_regular_file(WrongRoute(level))) << "no " << WrongRoute(level);
+        if (level >= 9) {
+            EXPECT_TRUE(fs::is_regular_file(WrongRoute(level))) << "no " << WrongRoute(level);
+        }
     }
 }
 

@@ -24,7 +24,9 @@ TEST(ScreenshotFileTest, SavesAPngOrSaysItCouldNot) {
     EXPECT_EQ(std::string(signature, 4), "\x89PNG");
 
     // A device that is always full takes the open but no byte of the file.
-    if (fs::exists("/dev/full")) EXPECT_FALSE(Engine::SavePng("/dev/full", rgba.data(), {2, 2}));
+    if (fs::exists("/dev/full")) {
+        EXPECT_FALSE(Engine::SavePng("/dev/full", rgba.data(), {2, 2}));
+    }
     EXPECT_FALSE(Engine::SavePng(dir.path().string(), rgba.data(), {2, 2}));
 }
 
