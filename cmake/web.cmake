@@ -12,8 +12,7 @@ endif()
 set(WEB_PREFIX "${TWINROLL_WEB_PREFIX}")
 
 # Exceptions carry the game's content errors, so they stay on (Emscripten turns them off by default).
-# Coroutines hand over to each other with tail calls, which every current browser runs.
-set(WEB_FLAGS -fexceptions -mtail-call)
+set(WEB_FLAGS -fexceptions)
 add_compile_options(${WEB_FLAGS} -Wall -Wno-missing-field-initializers -Wno-deprecated-experimental-coroutine)
 add_link_options(${WEB_FLAGS})
 
@@ -33,6 +32,15 @@ list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/services/ads/ad_worker\\.cp
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/audio/mixer_backend\\.cpp$")
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+
+# Coroutines hand over to each other with tail calls (which every current browser runs), so the files that
+# write coroutines are compiled with them. Only those: clang 14's tail calls elsewhere misplace the stack.
+foreach(source ${ENGINE_SOURCES} ${GAME_SOURCES})
+  file(STRINGS ${source} coroutine_lines REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
+  if(coroutine_lines)
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -mtail-call)
+  endif()
+endforeach()
 
 foreach(lib twinroll_engine twinroll_game)
   if(lib STREQUAL twinroll_engine)
@@ -64,6 +72,11 @@ set(WEB_LINK_OPTIONS
   "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
   "SHELL:-s MIN_WEBGL_VERSION=1"
+  # Emscripten 3.1.6 cannot run its HTML minifier (it passes it a list); the page is small anyway.
+  "SHELL:-s MINIFY_HTML=0"
+  # SDL's audio resumes the page's audio context at the first touch or key (browsers start it suspended).
+  # (The names start with '$', so they are read from a file rather than through the shell.)
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library_funcs.json"
   -lidbfs.js)
 target_link_options(twinroll PRIVATE ${WEB_LINK_OPTIONS})
 # Components register themselves from static initialisers, so both libraries are linked in whole.

@@ -79,14 +79,18 @@ class Browser {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
   async openPage() {
-    const { targets } = await this.send('Target.getTargets');
+    const { targetInfos: targets } = await this.send('Target.getTargets');
     const page = targets.find((t) => t.type === 'page');
     const { sessionId } = await this.send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
     return new Page(this, sessionId);
   }
-  close() {
-    this.proc.kill();
-    fs.rmSync(this.profile, { recursive: true, force: true });
+  async close() {
+    if (this.proc.exitCode === null) {
+      const exited = new Promise((resolve) => this.proc.once('exit', resolve));
+      this.proc.kill();
+      await exited;
+    }
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 
@@ -116,19 +120,24 @@ class Page {
   async start() {
     await this.send('Runtime.enable');
     await this.send('Page.enable');
+    // The page exactly 1280x720 CSS pixels at one device pixel each, as the native comparison frame.
+    const [width, height] = SIZE.split('x').map(Number);
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
   }
   async go(query) {
     this.lines = [];
-    await this.send('Page.navigate', { url: `${this.base}/twinroll.html?size=${SIZE}&${query}` });
+    await this.send('Page.navigate', { url: `${this.base}/twinroll.html?${query}` });
   }
-  // The first console line (from `from` on) that matches, or null after timeoutMs.
+  // The first console line (from `from` on) that matches, or null after timeoutMs or once the game has
+  // crashed (nothing more will come).
   waitFor(pattern, timeoutMs, from = 0) {
     return new Promise((resolve) => {
       const check = () => {
-        const line = this.lines.slice(from).find((l) => pattern.test(l));
-        if (line === undefined) return false;
-        done(line);
-        return true;
+        const lines = this.lines.slice(from);
+        const line = lines.find((l) => pattern.test(l));
+        if (line !== undefined) done(line);
+        else if (lines.some((l) => l.startsWith('page error: '))) done(null);
+        return line !== undefined;
       };
       const done = (value) => {
         clearTimeout(timer);
@@ -167,7 +176,7 @@ function sizes() {
   for (const name of ['twinroll.html', 'twinroll.js', 'twinroll.wasm', 'twinroll.data']) {
     const bytes = fs.readFileSync(path.join(BUILD, name));
     const g = zlib.gzipSync(bytes, { level: 9 }).length;
-    const b = zlib.brotliCompressSync(bytes).length;
+    const b = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 } }).length;
     raw += bytes.length; gzip += g; brotli += b;
     parts.push(`${name} ${(bytes.length / 1024).toFixed(0)} KiB (gzip ${(g / 1024).toFixed(0)})`);
   }
@@ -229,7 +238,7 @@ async function main() {
     check('level 8 runs 600 frames in the browser', frameTime !== null, frameTime ? 'level 8 ' + frameTime : null, page);
   } finally {
     clearTimeout(timeout);
-    browser.close();
+    await browser.close();
     server.close();
   }
   const failed = results.filter((r) => !r).length;
