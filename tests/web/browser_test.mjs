@@ -90,7 +90,12 @@ class Browser {
       this.proc.kill();
       await exited;
     }
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helper processes may still be writing into the profile for a moment after it exits.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.log(`web-test: the browser's profile ${this.profile} was left behind (${e.code})`);
+    }
   }
 }
 
