@@ -1,8 +1,9 @@
 # The browser build (Emscripten): twinroll.html, .js, .wasm and the packaged content (.data). Configured by
 # scripts/web-build with the libraries scripts/web-setup built into TWINROLL_WEB_PREFIX. The desktop-only
-# libraries stay out: libcurl (remote configuration), libnotify, fontconfig, SDL2_image (screenshots) and
-# SDL2_mixer have stand-ins: headers under cmake/web/include, and *_browser.cpp sources for the ad worker
-# (no threads in a page) and the audio backend, behind the engine's own interfaces. Tests, benchmarks and the install layout are the native build's.
+# libraries stay out behind the engine's own interfaces: libcurl (remote configuration), libnotify,
+# fontconfig and SDL2_image (screenshots) have stand-in headers under cmake/web/include; the ad worker (a page
+# has no threads) and SDL2_mixer have *_browser.cpp sources. Tests, benchmarks and the install layout are the
+# native build's.
 
 set(TWINROLL_WEB_PREFIX "" CACHE PATH "Where scripts/web-setup installed the WebAssembly libraries")
 if(NOT TWINROLL_WEB_PREFIX OR NOT EXISTS "${TWINROLL_WEB_PREFIX}/lib/libSDL2.a")
@@ -33,8 +34,8 @@ list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/audio/mixer_backend\\.cpp$"
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 
-# Coroutines hand over to each other with tail calls (which every current browser runs), so the files that
-# write coroutines are compiled with them. Only those: clang 14's tail calls elsewhere misplace the stack.
+# Coroutines hand over to each other with tail calls (current Chrome and Firefox, recent Safari), so the files
+# that write coroutines are compiled with them; the rest of the game is left as plain calls.
 foreach(source ${ENGINE_SOURCES} ${GAME_SOURCES})
   file(STRINGS ${source} coroutine_lines REGEX "co_await|co_return|co_yield" LIMIT_COUNT 1)
   if(coroutine_lines)
