@@ -9,6 +9,7 @@
 #include "app/remote_services_setup.h"
 #include "app/save_command.h"
 #include "engine/app/application.h"
+#include "engine/app/browser_frame_loop.h"
 #include "engine/async/main_thread.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/random.h"
@@ -90,10 +91,15 @@ std::string NoDisplayProblem() {
     return {};
 }
 
+// The browser build: its page is the display, and its console is where a run reports (as a headless run
+// does on stdout).
+bool InBrowser() { return Engine::BrowserFrameLoop::Available(); }
+bool ReportsRun(const AppOptions& options) { return options.headless || InBrowser(); }
+
 bool StartGraphics(const AppOptions& options) {
     using Engine::GraphicsMode;
     if (!options.headless) {
-        if (std::string problem = NoDisplayProblem(); !problem.empty()) {
+        if (std::string problem = InBrowser() ? "" : NoDisplayProblem(); !problem.empty()) {
             std::cerr << "twinroll: " << problem << "; run it on a desktop, or with --headless\n";
             return false;
         }
@@ -129,8 +135,8 @@ bool StartScripting(const AppOptions& options) {
     std::string error;
     if (!options.script.empty()) {
         GamePlay::ScriptRun::Options run;
-        // A headless run without a bound ends with its script.
-        run.quitWhenFinished = options.headless && options.frames < 0 && options.seconds < 0;
+        // A headless run without a bound ends with its script; so does one in a page, which says its outcome.
+        run.quitWhenFinished = ReportsRun(options) && options.frames < 0 && options.seconds < 0;
         if (!GamePlay::ScriptRun::StartScript(options.script, run, error)) {
             std::cerr << "twinroll: " << error << "\n";
             return false;
@@ -184,6 +190,39 @@ void StartLog(const AppOptions& options) {
     console->set_level(spdlog::level::from_str(options.logLevel));
 }
 
+// The run's exit code once its frames are over: a failure, a failed expectation of the script, a screenshot
+// that was not saved or broken content each make it fail.
+int EndOfRun(int exitCode) {
+    const std::string& failure = Engine::Application::FailureReason();
+    if (!failure.empty()) std::cerr << "twinroll: " << failure << "\n";
+    if (int scriptCode = GamePlay::ScriptRun::Finish(); exitCode == 0) exitCode = scriptCode;
+    if (exitCode == 0 && ScreenshotFailed()) exitCode = 1;
+    if (exitCode == 0 && Engine::SceneManager::LastErrorWasContent()) {
+        std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
+        exitCode = 2;
+    }
+    return exitCode;
+}
+
+int EndGame(const AppOptions& options, int exitCode) {
+    if (options.stats) {
+        const Engine::RenderStats& st = Engine::Graphics::LastFrameStats();
+        std::cout << "stats: last drawn frame: " << st.drawCalls << " draw calls, " << st.triangles << " triangles, " << st.vertices
+                  << " vertices, " << st.drawables << " drawables (" << st.culled << " culled), "
+                  << st.textureUploads << " texture uploads, " << st.pixels << " pixels" << std::endl;
+    }
+    if (ReportsRun(options)) {
+        std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()
+                  << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;
+    }
+    Engine::Application::Shutdown();
+    Engine::Ads::Shutdown();
+    StopRemoteServices();
+    Engine::Graphics::Shutdown();
+    Engine::Storage::CloseMain();
+    return exitCode;
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -228,7 +267,7 @@ int RunGame(const AppOptions& options) {
     if (!options.headless) Engine::Audio::UseMixerBackend();
     Sound::SoundManager::ApplyStoredVolumes();
     Engine::SceneLoader::Install();
-    if (options.headless) {
+    if (ReportsRun(options)) {
         Engine::SceneManager::sceneLoaded().AddListener([](const std::string& name) { std::cout << "scene: " << name << std::endl; });
     }
 
@@ -236,37 +275,20 @@ int RunGame(const AppOptions& options) {
     if (!CheckNamedContent()) return 2;
 
     const std::string first = options.scene.empty() ? BOOT_SCENE : options.scene;
-    int exitCode = 0;
     if (!Engine::SceneManager::LoadSceneNow(first)) {
         std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
-        exitCode = 2;
-    } else {
-        exitCode = Engine::Application::Run({options.frames, options.seconds});
-        const std::string& failure = Engine::Application::FailureReason();
-        if (!failure.empty()) std::cerr << "twinroll: " << failure << "\n";
-        if (int scriptCode = GamePlay::ScriptRun::Finish(); exitCode == 0) exitCode = scriptCode;
-        if (exitCode == 0 && ScreenshotFailed()) exitCode = 1;
-        if (exitCode == 0 && Engine::SceneManager::LastErrorWasContent()) {
-            std::cerr << "twinroll: " << Engine::SceneManager::LastError() << "\n";
-            exitCode = 2;
-        }
+        return EndGame(options, 2);
     }
-    if (options.stats) {
-        const Engine::RenderStats& st = Engine::Graphics::LastFrameStats();
-        std::cout << "stats: last drawn frame: " << st.drawCalls << " draw calls, " << st.triangles << " triangles, " << st.vertices
-                  << " vertices, " << st.drawables << " drawables (" << st.culled << " culled), "
-                  << st.textureUploads << " texture uploads, " << st.pixels << " pixels" << std::endl;
+    if (InBrowser()) {
+        // The page drives the frames from here on; main returns and the run ends in the callback.
+        static AppOptions kept;
+        kept = options;
+        const float frameTime = options.script.empty() ? 0.0f : Engine::Application::HeadlessFrameTime();
+        Engine::BrowserFrameLoop::Start({options.frames, options.seconds}, frameTime,
+                                        [](int exitCode) { EndGame(kept, EndOfRun(exitCode)); });
+        return 0;
     }
-    if (options.headless) {
-        std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()
-                  << " frames in scene '" << Engine::SceneManager::ActiveScene().name() << "'" << std::endl;
-    }
-    Engine::Application::Shutdown();
-    Engine::Ads::Shutdown();
-    StopRemoteServices();
-    Engine::Graphics::Shutdown();
-    Engine::Storage::CloseMain();
-    return exitCode;
+    return EndGame(options, EndOfRun(Engine::Application::Run({options.frames, options.seconds})));
 }
 
 }  // namespace App

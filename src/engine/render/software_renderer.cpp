@@ -220,6 +220,11 @@ void SoftwareRenderer::DrawNow(const RenderVertex* v, int vertexCount, const int
 void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
                                  const TextureLevel* tex) {
     if (_clipX1 <= _clipX0 || _clipY1 <= _clipY0) return;
+    // A corner that is not a number has no place (and would slip past the coordinate clamp into the
+    // fixed-point sums): the triangle is not drawn.
+    for (const RenderVertex* p : {&va, &vb, &vc}) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y)) return;
+    }
     const RenderVertex* V[3] = {&va, &vb, &vc};
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
