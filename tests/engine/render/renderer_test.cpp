@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/fonts.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/sprites.h"
@@ -88,6 +90,29 @@ TEST(SoftwareRendererTest, ClipRestrictsDrawing) {
     EXPECT_EQ(PixelR(r.PixelAt(15, 15)), 0);
     EXPECT_EQ(PixelR(r.PixelAt(25, 15)), 255);
     EXPECT_EQ(PixelR(r.PixelAt(15, 5)), 255);
+}
+
+// A corner that is not a number (or endless) has no place on the canvas: its triangle is not drawn, and
+// nothing lands outside the clip (such a corner once slipped past the coordinate clamp).
+TEST(SoftwareRendererTest, ATriangleWithACornerThatIsNotANumberDrawsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Vec2 bad : {Vec2{nan, 20}, Vec2{20, nan}, Vec2{nan, nan}, Vec2{inf, 20}, Vec2{20, -inf}}) {
+        SoftwareRenderer r(40, 40);
+        r.BeginFrame(Color::White());
+        r.PushClip({10, 10, 20, 20});
+        r.FillPolygon({{12, 12}, bad, {28, 28}}, Color::Black());
+        r.PopClip();
+        r.EndFrame();
+        int outside = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool inClip = x >= 10 && x < 30 && y >= 10 && y < 30;
+                outside += !inClip && PixelR(r.PixelAt(x, y)) != 255;
+            }
+        }
+        EXPECT_EQ(outside, 0) << bad.x << ", " << bad.y;
+    }
 }
 
 TEST(SoftwareRendererTest, TexturesAreTintedAndRotated) {
