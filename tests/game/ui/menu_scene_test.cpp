@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/skeleton/animation_state.h"
 #include "engine/ui/canvas_group.h"
@@ -211,6 +212,30 @@ TEST_F(MenuTest, StartBeyondTheLastLevelSaysMoreLevelsAreComing) {
 
 namespace UITest {
 namespace {
+
+// Every button the menu shows can be tapped where it is drawn: no button lies over another (the trial
+// button once sat half under the skins button).
+TEST_F(MenuTest, TheMenusButtonsDoNotCoverEachOther) {
+    OpenMenu();
+    ASSERT_TRUE(menu->trySkinButton->gameObject().activeInHierarchy()) << "a locked skin is offered for a trial";
+    std::vector<std::pair<std::string, Engine::Rect>> shown;
+    for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
+        for (Engine::Button* button : root->GetComponentsInChildren<Engine::Button>()) {
+            auto* rect = button->gameObject().GetComponent<Engine::RectTransform>();
+            rect->ApplyLayout();
+            shown.emplace_back(button->gameObject().name, rect->ScreenRect());
+        }
+    }
+    ASSERT_GE(shown.size(), 8u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Engine::Rect& a = shown[i].second;
+            const Engine::Rect& b = shown[j].second;
+            const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+            EXPECT_FALSE(overlap) << shown[i].first << " and " << shown[j].first;
+        }
+    }
+}
 
 TEST_F(MenuTest, TheMenuContentIsWiredUnderTheNamesScriptsUse) {
     OpenMenu(Engine::AdViewerPolicy::Watch, false);
