@@ -25,8 +25,8 @@ public:
     static constexpr float TOP_SLACK = 0.06f;
 
     // How far above the surface's position a ball's centre must be for its touch to begin a ride: a thin
-    // platform takes RIDE_HEIGHT, a tall body (a box) the height at which a ball rests on its top, so that a
-    // ball pressing against its side, even floating high beside it in water, is never carried.
+    // platform takes RIDE_HEIGHT, a tall body (a box) a little under the height at which a ball rests on its
+    // top (a landing ball sinks in for a step), so that a ball pressing against its side is never carried.
     float rideHeight = RIDE_HEIGHT;
     bool fixedRotation = true;
     Engine::Vec3 fixedAngle{};  // world Euler angles kept while fixedRotation is set
