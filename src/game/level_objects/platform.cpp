@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/characters/character_controller.h"
 
 namespace GamePlay {
@@ -35,6 +36,12 @@ void Platform::LateUpdate() {
     }
     // While the level is paused the physics does not step either: the last velocity stands.
     if (dt > 0) _velocity = (now - _lastPosition) / dt;
+    // A surface on a body that physics moves (a pushed box) moves only in the physics steps, which do not
+    // line up with frames: its motion over a frame is no measure of its speed, its body's velocity is.
+    auto* body = GetComponent<Engine::Rigidbody2D>();
+    if (body && body->bodyType() == Engine::RigidbodyType2D::Dynamic && body->simulated()) {
+        _velocity = body->velocity();
+    }
     _lastPosition = now;
     for (auto rider = _riders.begin(); rider != _riders.end();) {
         Engine::GameObject* ball = rider->ball.Get();
@@ -66,7 +73,7 @@ void Platform::CollisionEnter(const std::string&, Engine::GameObject* triggerObj
         rider->leaving = false;  // touching again: still the same ride
         return;
     }
-    if (triggerObject->transform().position().y <= transform().position().y + RIDE_HEIGHT) return;
+    if (triggerObject->transform().position().y <= transform().position().y + rideHeight) return;
     _riders.push_back({triggerObject->SelfRef(), false});
     ++_countPlayer;
     triggerObject->SetParent(&gameObject(), true);
@@ -104,7 +111,8 @@ void Platform::Leave(std::vector<Rider>::iterator rider) {
 
 TWINROLL_COMPONENT(GamePlay::Platform, "Platform") {
     using GamePlay::Platform;
-    r.Field("fixedRotation", &Platform::fixedRotation)
+    r.Field("rideHeight", &Platform::rideHeight, {.min = 0})
+        .Field("fixedRotation", &Platform::fixedRotation)
         .Field("fixedAngle", &Platform::fixedAngle)
         .Field("onCharacterEnter", &Platform::onCharacterEnter)
         .Field("onCharacterExit", &Platform::onCharacterExit)

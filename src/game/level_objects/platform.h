@@ -3,7 +3,8 @@
 // seat). A ball that lands on top is made the surface's child, which is how the ball knows what carries it
 // (the ball moves relative to its parent; see CharacterMovement); it is let go when it leaves. A surface
 // hung on a turning body can be held level (fixedRotation). Its collision relay's begin and end events are
-// bound to CollisionEnter / CollisionExit.
+// bound to CollisionEnter / CollisionExit. A surface moved by tweens hands on how far it moved over the
+// frame; one on a body that physics moves (a pushed wooden box) hands on that body's velocity.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     // How far from the top (and past the ends) a ball whose contact blinked off still counts as aboard.
     static constexpr float TOP_SLACK = 0.06f;
 
+    // How far above the surface's position a ball's centre must be for its touch to begin a ride: a thin
+    // platform takes RIDE_HEIGHT, a tall body (a box) a little under the height at which a ball rests on its
+    // top (a landing ball sinks in for a step), so that a ball pressing against its side is never carried.
+    float rideHeight = RIDE_HEIGHT;
     bool fixedRotation = true;
     Engine::Vec3 fixedAngle{};  // world Euler angles kept while fixedRotation is set
     Engine::Event<> onCharacterEnter;
@@ -32,7 +37,7 @@ public:
     void CollisionExit(const std::string& triggerTag, Engine::GameObject* triggerObject);
     int countPlayer() const { return _countPlayer; }
 
-    // How fast the surface moved over the last frame.
+    // How fast the surface moved over the last frame (its body's velocity, if physics moves it).
     Engine::Vec2 velocity() const { return _velocity; }
 
     void Start() override;

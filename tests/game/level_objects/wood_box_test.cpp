@@ -1,6 +1,6 @@
 // The wooden box of the shipped template: it scrapes only while it slides along the ground, thuds when it
 // lands, splashes once into water and floats there without thudding or scraping afterwards, and only the ball
-// under control rolling on top of it drives it, the other way.
+// under control rolling on top of it drives it, the other way; a ball standing on a box that moves rides it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +141,69 @@ TEST_F(WoodBoxTest, OnlyTheControlledBallRollingOnTopDrivesTheBoxTheOtherWay) {
         EXPECT_NEAR(fastest, c.expectedVx * box->baseForce.x, 0.3f);
         red.controller->CancelAllMove();
     }
+}
+
+// The balls have no friction and set their own velocity every frame: without a carry the box would slide
+// out from under a ball standing on it. One ball pushes the box along the ground against a wall while the
+// other stands on top; the rider keeps to the box's speed all the way and arrives with it.
+TEST_F(WoodBoxTest, ABallStandingOnAPushedBoxRidesItAtTheBoxsSpeed) {
+    MakeGround({0, -0.5f}, {40, 1});
+    MakeGround({8.5f, 2}, {1, 4});  // a wall the box stops against, its face at x 8
+    GamePlay::WoodBox* box = PlaceBox({0, 0.6f});
+    // A ball presses on what it stands on with its own strong gravity: a crate light enough for one ball to
+    // push with the other aboard, as level 22 places it.
+    Body(box)->SetMass(1);
+    Ball red = MakeBall("Red", {0, 1.7f});
+    Ball blue = MakeBall("Blue", {-2, 0.5f});
+    level->controlCharacter = blue.controller->SelfRef<CharacterController>();
+    Frames(20);
+    ASSERT_GT(red.object->transform().position().y, 1.6f) << "Red rests on the box";
+
+    blue.controller->MoveRight(true);
+    float fastestBox = 0, worstSlip = 0, lowestAbove = 10;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        const float boxX = box->transform().position().x;
+        const Vec3 rider = red.object->transform().position();
+        worstSlip = std::max(worstSlip, std::fabs(rider.x - boxX));
+        lowestAbove = std::min(lowestAbove, rider.y - box->transform().position().y);
+        const float boxVx = Body(box)->velocity().x;
+        fastestBox = std::max(fastestBox, boxVx);
+        if (boxVx > 2) {
+            EXPECT_NEAR(red.body->velocity().x, boxVx, 0.5f) << "at frame " << i << ", the rider keeps the box's speed";
+        }
+    }
+    blue.controller->CancelAllMove();
+    Frames(30);
+    EXPECT_GT(fastestBox, 4.0f) << "Blue pushed the box along";
+    EXPECT_NEAR(box->transform().position().x, 8 - 0.6f, 0.1f) << "the box arrived at the wall";
+    EXPECT_LT(worstSlip, 0.3f) << "Red stayed over the box's middle";
+    EXPECT_GT(lowestAbove, 1.0f) << "Red stayed on top";
+    EXPECT_NEAR(red.object->transform().position().x, box->transform().position().x, 0.3f) << "Red arrived with it";
+    EXPECT_NEAR(red.body->velocity().x, 0, 0.05f) << "and stopped with it";
+}
+
+// A box is tall: a ball pushing against the upper half of its side (from a step, or floating high beside it
+// in water) is not aboard. Carried, it would be handed the box's speed on top of its own push and run away
+// with the box.
+TEST_F(WoodBoxTest, ABallPushingItsSideFromAStepIsNotCarried) {
+    MakeGround({0, -0.5f}, {40, 1});
+    MakeGround({-3.6f, 0.325f}, {6, 0.65f});  // a step whose end meets the box's left face
+    GamePlay::WoodBox* box = PlaceBox({0, 0.6f});
+    Ball blue = MakeBall("Blue", {-3, 1.15f});
+    level->controlCharacter = blue.controller->SelfRef<CharacterController>();
+    Frames(10);
+    blue.controller->MoveRight(true);
+    bool carried = false;
+    float fastestBox = 0;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        carried = carried || blue.object->parent() == &box->gameObject() || blue.movement->carrierVelocity().x != 0;
+        fastestBox = std::max(fastestBox, Body(box)->velocity().x);
+    }
+    ASSERT_NE(std::count(box->touchingTags().begin(), box->touchingTags().end(), "Blue"), 0) << "Blue reached the box";
+    EXPECT_FALSE(carried);
+    EXPECT_LE(fastestBox, blue.movement->moveMaxSpeed) << "no faster than the ball pushing it";
 }
 
 TEST_F(WoodBoxTest, ABallLeavingTakesOneOfItsTouchesAway) {
