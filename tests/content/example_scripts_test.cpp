@@ -1,7 +1,7 @@
 // The example scripts of the docs play as they say: a first session from the menu through the first three
 // levels to the win popup, a level lost and replayed, a level paused and restarted, the skins' first session
 // (a rescued skin, purchases, free coins), a trial skin that ends after one won level, and a new player's
-// tutorials in the menu and level 1.
+// tutorials in the menu and level 1, and every level won in a row.
 #include <gtest/gtest.h>
 
 #include "content_run_fixture.h"
@@ -43,6 +43,14 @@ TEST_F(ExampleScriptTest, ANewPlayerIsTaughtTheMenuAndTheFirstLevelAndEachLesson
     EXPECT_EQ(PlayScript(Example("tutorial_first_session.script"), "Boot", 60 * 120), "");
     EXPECT_EQ(UserDataModel::UserDataController::GetTutorialStep(), 2);
     EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), "Level 2");
+}
+
+// Every level in a row from a fresh record, by the menu and the popups between them: the game can be played
+// through, and after the finale the next level is 27, which the level list shows as coming soon.
+TEST_F(ExampleScriptTest, EveryLevelIsWonInARowFromAFreshRecordAndTheNextIsComingSoon) {
+    EXPECT_EQ(PlayScript(Example("levels_1_to_26.script"), "Boot", 60 * 60 * 15), "");
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().name(), "Menu");
+    EXPECT_EQ(UserDataModel::UserDataController::GetCurrentLevel(), 27);
 }
 
 struct Case {

@@ -11,6 +11,29 @@ namespace Engine {
 
 namespace {
 
+// A step of a played script. The first one marks where the played script's "at" moments count from, the
+// last one gives the mark back to the script that played it.
+class PlayedStep : public ScriptStep {
+public:
+    PlayedStep(std::unique_ptr<ScriptStep> inner, bool first, bool last)
+        : _inner(std::move(inner)), _first(first), _last(last) {}
+    StepResult Start(ScriptContext& c) override {
+        if (_first) c.BeginPlayed();
+        return Ended(c, _inner->Start(c));
+    }
+    StepResult Update(ScriptContext& c) override { return Ended(c, _inner->Update(c)); }
+    void Abort(ScriptContext& c) override { _inner->Abort(c); }
+    bool IsCheck() const override { return _inner->IsCheck(); }
+
+private:
+    StepResult Ended(ScriptContext& c, StepResult result) {
+        if (_last && !result.running()) c.EndPlayed();
+        return result;
+    }
+    std::unique_ptr<ScriptStep> _inner;
+    bool _first, _last;
+};
+
 std::vector<std::string> SplitLead(const std::string& lead) {
     std::vector<std::string> words;
     std::istringstream in(lead);
@@ -157,8 +180,10 @@ bool ScriptLanguage::PlayFile(ScriptLine& line, const std::filesystem::path& bas
         return line.Fail(playedError);
     }
     const std::string from = path.filename().string();
-    for (ScriptEntry& e : inner.entries) {
+    for (size_t i = 0; i < inner.entries.size(); ++i) {
+        ScriptEntry& e = inner.entries[i];
         if (e.from.empty()) e.from = from;
+        e.step = std::make_unique<PlayedStep>(std::move(e.step), i == 0, i + 1 == inner.entries.size());
         out.push_back(std::move(e));
     }
     return true;

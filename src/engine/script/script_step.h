@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input_event.h"
@@ -77,6 +78,13 @@ public:
     Mark Now() const { return {_frame, _time}; }
     // Whether `duration` has passed since `since`.
     bool Elapsed(const Mark& since, const ScriptDuration& duration) const;
+    // Where "at 2.5s" and "at frame 120" count from: the start of the run, or inside a played script the moment
+    // its first step began, so a level's solution keeps its timing when a long run plays it.
+    Mark origin() const { return _origins.empty() ? Mark{} : _origins.back(); }
+    void BeginPlayed() { _origins.push_back(Now()); }
+    void EndPlayed() {
+        if (!_origins.empty()) _origins.pop_back();
+    }
 
     // ---- Input ----
     // Queued for this frame's Input phase, marked simulated.
@@ -118,6 +126,7 @@ private:
     std::map<int, Vec2> _pointersDown;
     std::map<std::string, HeldPointer> _heldPointers;
     bool _quitRequested = false;
+    std::vector<Mark> _origins;
 };
 
 }  // namespace Engine

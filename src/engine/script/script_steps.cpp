@@ -97,7 +97,7 @@ class AtFrameStep : public ScriptStep {
 public:
     explicit AtFrameStep(int64_t frame) : _frame(frame) {}
     StepResult Update(ScriptContext& c) override {
-        return c.frame() >= _frame ? StepResult::Done() : StepResult::Running();
+        return c.frame() - c.origin().frame >= _frame ? StepResult::Done() : StepResult::Running();
     }
 
 private:
@@ -108,7 +108,7 @@ class AtTimeStep : public ScriptStep {
 public:
     explicit AtTimeStep(double seconds) : _seconds(seconds) {}
     StepResult Update(ScriptContext& c) override {
-        return c.Elapsed({0, 0}, ScriptDuration::Seconds(_seconds)) ? StepResult::Done() : StepResult::Running();
+        return c.Elapsed(c.origin(), ScriptDuration::Seconds(_seconds)) ? StepResult::Done() : StepResult::Running();
     }
 
 private:
