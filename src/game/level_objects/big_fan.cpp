@@ -5,8 +5,8 @@
 #include "engine/physics/buoyancy_effector2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/tween/tween.h"
 #include "game/audio/simple_audio.h"
+#include "game/level_objects/air_column_fade.h"
 
 namespace GamePlay {
 
@@ -67,26 +67,13 @@ void BigFan::Close() {
 }
 
 void BigFan::Fade(float alpha, bool colliderAtEnd) {
-    Engine::SpriteRenderer* l = line.Get();
     Engine::Ref<BigFan> self = SelfRef<BigFan>();
-    auto finish = [self, colliderAtEnd] {
+    // Each call starts its own fade; the collider follows whichever fade ends last, which is the later call's.
+    _fade = FadeAirColumn(line, alpha, FADE_SECONDS, [self, colliderAtEnd] {
         if (BigFan* fan = self.Get()) {
             if (Engine::BoxCollider2D* box = fan->collider2D.Get()) box->SetEnabled(colliderAtEnd);
         }
-    };
-    // Each call starts its own fade; the collider follows whichever fade ends last, which is the later call's.
-    if (!l) {
-        _fade = Engine::Tween::Sequence().AppendInterval(FADE_SECONDS).AppendCallback(finish);
-        return;
-    }
-    Engine::Ref<Engine::SpriteRenderer> sprite = line;
-    _fade = Engine::Tween::To([sprite] { return sprite ? sprite->color.a : 0.0f; },
-                              [sprite](float a) {
-                                  if (Engine::SpriteRenderer* s = sprite.Get()) s->color.a = a;
-                              },
-                              alpha, FADE_SECONDS)
-                .SetTarget(l, l->gameObject().Lifetime())
-                .OnComplete(finish);
+    });
 }
 
 }  // namespace GamePlay

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/audio/simple_audio.h"
+#include "game/level_objects/air_column_fade.h"
 
 namespace GamePlay {
 
@@ -54,24 +55,12 @@ bool BigFanFactory::IsSpinning() const { return _spin.IsActive(); }
 
 void BigFanFactory::Fade(float alpha, bool colliderAtEnd) {
     Engine::Ref<BigFanFactory> self = SelfRef<BigFanFactory>();
-    auto finish = [self, colliderAtEnd] {
+    // Each call starts its own fade; the collider follows whichever fade ends last, which is the later call's.
+    _fade = FadeAirColumn(line, alpha, FADE_SECONDS, [self, colliderAtEnd] {
         if (BigFanFactory* fan = self.Get()) {
             if (Engine::Collider2D* c = fan->collider.Get()) c->SetEnabled(colliderAtEnd);
         }
-    };
-    Engine::SpriteRenderer* l = line.Get();
-    if (!l) {
-        _fade = Engine::Tween::Sequence().AppendInterval(FADE_SECONDS).AppendCallback(finish);
-        return;
-    }
-    Engine::Ref<Engine::SpriteRenderer> sprite = line;
-    _fade = Engine::Tween::To([sprite] { return sprite ? sprite->color.a : 0.0f; },
-                              [sprite](float a) {
-                                  if (Engine::SpriteRenderer* s = sprite.Get()) s->color.a = a;
-                              },
-                              alpha, FADE_SECONDS)
-                .SetTarget(l, l->gameObject().Lifetime())
-                .OnComplete(finish);
+    });
 }
 
 }  // namespace GamePlay
