@@ -3,39 +3,21 @@
 // without lasers, a spider with a negative time, an unknown tag.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/content_error.h"
-#include "engine/content/scene_loader.h"
-#include "engine/scene/scene_manager.h"
-#include "game/level_play/ball_world.h"
+#include "placement_load.h"
 
 namespace BallTest {
 namespace {
 
 using json = nlohmann::json;
 
-class HazardContentTest : public BallWorld {
+class HazardContentTest : public PlacementLoadTest {
 protected:
-    void SetUp() override {
-        BallWorld::SetUp();
-        Engine::SceneLoader::Install();
-    }
     // The load's message for a level holding a checkpoint "cp" and `placed`; "" when it loads.
     std::string LoadError(const json& placed) {
-        json doc = {{"objects", json::array({{{"id", "cp"}, {"prefab", "checkpoint"}, {"name", "Check"}}, placed})}};
-        try {
-            Engine::SceneLoader::LoadJson(doc, "content/levels/level_9.json", Engine::SceneManager::ActiveScene());
-        } catch (const Engine::ContentError& e) {
-            return e.what();
-        }
-        return "";
+        return LoadLevelError(json::array({{{"id", "cp"}, {"prefab", "checkpoint"}, {"name", "Check"}}, placed}),
+                              "content/levels/level_9.json");
     }
 };
-
-json Placed(const std::string& prefab, const std::string& name, json overrides) {
-    return {{"prefab", prefab}, {"name", name}, {"overrides", std::move(overrides)}};
-}
 
 TEST_F(HazardContentTest, BrokenHazardsFailNamingTheFileTheObjectAndTheField) {
     const json sawCp = {{"Carriage/Saw:Saw", {{"checkPoint", "cp"}}}};

@@ -3,39 +3,21 @@
 // mirror without its knob or with a mirror that is none, a receiver bound to a method that does not exist.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/content_error.h"
-#include "engine/content/scene_loader.h"
-#include "engine/scene/scene_manager.h"
-#include "game/level_play/ball_world.h"
+#include "placement_load.h"
 
 namespace BallTest {
 namespace {
 
 using json = nlohmann::json;
 
-class LightContentTest : public BallWorld {
+class LightContentTest : public PlacementLoadTest {
 protected:
-    void SetUp() override {
-        BallWorld::SetUp();
-        Engine::SceneLoader::Install();
-    }
     // The load's message for a level holding a barrier "gate" and `placed`; "" when it loads.
     std::string LoadError(const json& placed) {
-        json doc = {{"objects", json::array({{{"id", "gate"}, {"prefab", "switch_barrier"}, {"name", "Gate"}}, placed})}};
-        try {
-            Engine::SceneLoader::LoadJson(doc, "content/levels/level_24.json", Engine::SceneManager::ActiveScene());
-        } catch (const Engine::ContentError& e) {
-            return e.what();
-        }
-        return "";
+        return LoadLevelError(json::array({{{"id", "gate"}, {"prefab", "switch_barrier"}, {"name", "Gate"}}, placed}),
+                              "content/levels/level_24.json");
     }
 };
-
-json Placed(const std::string& prefab, const std::string& name, json overrides = json::object()) {
-    return {{"prefab", prefab}, {"name", name}, {"overrides", std::move(overrides)}};
-}
 
 TEST_F(LightContentTest, BrokenLightObjectsFailNamingTheFileTheObjectAndTheField) {
     const json opens = {{"LightReceiver", {{"OnLightReceive", {{{"target", "gate"}, {"method", "SwitchBarrier.Open"}}}},

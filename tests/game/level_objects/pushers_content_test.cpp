@@ -3,38 +3,17 @@
 // the part that bounces, a box without its body or with an unknown ground layer, a bad clip name.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/content_error.h"
-#include "engine/content/scene_loader.h"
-#include "engine/scene/scene_manager.h"
-#include "game/level_play/ball_world.h"
+#include "placement_load.h"
 
 namespace BallTest {
 namespace {
 
 using json = nlohmann::json;
 
-class PushersContentTest : public BallWorld {
+class PushersContentTest : public PlacementLoadTest {
 protected:
-    void SetUp() override {
-        BallWorld::SetUp();
-        Engine::SceneLoader::Install();
-    }
-    std::string LoadError(const json& placed) {
-        json doc = {{"objects", json::array({placed})}};
-        try {
-            Engine::SceneLoader::LoadJson(doc, "content/levels/level_21.json", Engine::SceneManager::ActiveScene());
-        } catch (const Engine::ContentError& e) {
-            return e.what();
-        }
-        return "";
-    }
+    std::string LoadError(const json& placed) { return LoadLevelError(json::array({placed}), "content/levels/level_21.json"); }
 };
-
-json Placed(const std::string& prefab, const std::string& name, json overrides) {
-    return {{"prefab", prefab}, {"name", name}, {"overrides", std::move(overrides)}};
-}
 
 TEST_F(PushersContentTest, BrokenFansSpringsAndBoxesFailNamingTheFileTheObjectAndTheField) {
     struct Case {
