@@ -9,10 +9,6 @@
 namespace Engine {
 namespace {
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 std::chrono::steady_clock::time_point SteadyPoint(double seconds) {
     return std::chrono::steady_clock::time_point(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
@@ -48,8 +44,6 @@ double AdWorker::Now() const {
     return NowLocked();
 }
 
-double AdWorker::NowLocked() const { return _pacing == Pacing::RealTime ? SteadySeconds() : _released; }
-
 void AdWorker::Post(double delaySeconds, std::function<void()> job) {
     {
         std::lock_guard lock(_mutex);
@@ -76,21 +70,6 @@ void AdWorker::Release(double now) {
 size_t AdWorker::PendingCount() const {
     std::lock_guard lock(_mutex);
     return _jobs.size();
-}
-
-bool AdWorker::AnyDueLocked() const {
-    if (_jobs.empty()) return false;
-    return _jobs[EarliestLocked()].due <= NowLocked();
-}
-
-size_t AdWorker::EarliestLocked() const {
-    size_t best = 0;
-    for (size_t i = 1; i < _jobs.size(); ++i) {
-        const Job& a = _jobs[i];
-        const Job& b = _jobs[best];
-        if (a.due < b.due || (a.due == b.due && a.sequence < b.sequence)) best = i;
-    }
-    return best;
 }
 
 void AdWorker::Loop() {

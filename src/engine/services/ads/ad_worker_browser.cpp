@@ -17,10 +17,6 @@
 namespace Engine {
 namespace {
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // The workers alive, with the frame handler that runs a real-time worker's jobs (0 for lockstep): a job may
 // let go of the last owner of its own worker, which is then no longer here.
 std::map<const AdWorker*, int>& LiveWorkers() {
@@ -52,8 +48,6 @@ AdWorker::~AdWorker() {
 
 double AdWorker::Now() const { return NowLocked(); }
 
-double AdWorker::NowLocked() const { return _pacing == Pacing::RealTime ? SteadySeconds() : _released; }
-
 void AdWorker::Post(double delaySeconds, std::function<void()> job) {
     if (_stop) return;
     _jobs.push_back({NowLocked() + std::max(0.0, delaySeconds), _nextSequence++, std::move(job)});
@@ -82,21 +76,6 @@ void AdWorker::Release(double now) {
 }
 
 size_t AdWorker::PendingCount() const { return _jobs.size(); }
-
-bool AdWorker::AnyDueLocked() const {
-    if (_jobs.empty()) return false;
-    return _jobs[EarliestLocked()].due <= NowLocked();
-}
-
-size_t AdWorker::EarliestLocked() const {
-    size_t best = 0;
-    for (size_t i = 1; i < _jobs.size(); ++i) {
-        const Job& a = _jobs[i];
-        const Job& b = _jobs[best];
-        if (a.due < b.due || (a.due == b.due && a.sequence < b.sequence)) best = i;
-    }
-    return best;
-}
 
 void AdWorker::Loop() {}
 
