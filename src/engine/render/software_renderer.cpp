@@ -1,6 +1,7 @@
 #include "engine/render/software_renderer.h"
 
 #include "engine/render/fast_round.h"
+#include "engine/render/raster_spans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <cstring>
 
 namespace Engine {
+
+using RasterSpans::BlendOver;
 
 namespace {
 
@@ -19,27 +22,6 @@ int64_t Fixed(float v) { return int64_t(std::llround(double(std::clamp(v, -COORD
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-inline uint32_t Div255(uint32_t x) {  // x / 255, rounded, for x <= 255 * 255
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-inline void BlendOver(Pixel& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 0) return;
-    if (a >= 255) {
-        dst = PackPixel(uint8_t(r), uint8_t(g), uint8_t(b), 255);
-        return;
-    }
-    uint32_t inv = 255 - a;
-    uint32_t d = dst;
-    uint32_t dr = d & 0xFF, dg = (d >> 8) & 0xFF, db = (d >> 16) & 0xFF, da = d >> 24;
-    dr = std::min<uint32_t>(255, r + Div255(dr * inv));
-    dg = std::min<uint32_t>(255, g + Div255(dg * inv));
-    db = std::min<uint32_t>(255, b + Div255(db * inv));
-    da = std::min<uint32_t>(255, a + Div255(da * inv));
-    dst = dr | (dg << 8) | (db << 16) | (da << 24);
 }
 
 struct Plane {
@@ -287,20 +269,57 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     const uint32_t ur = V[0]->r, ug = V[0]->g, ub = V[0]->b, ua = V[0]->a;
     if (uniform && ua == 0) return;
 
-    for (int py = py0; py <= py1; ++py) {
-        int64_t Py = int64_t(py) * ONE + ONE / 2;
-        int64_t Px = int64_t(px0) * ONE + ONE / 2;
-        int64_t lo = 0, hi = px1 - px0;
-        int64_t E[3];
+    // Edge functions at the first row's first pixel centre; each row adds (X[n] - X[e]) * ONE.
+    int64_t E0[3], stepY[3];
+    double inverseA[3];  // 1 / |A|, for the span limits without a 64-bit divide
+    {
+        const int64_t Py = int64_t(py0) * ONE + ONE / 2, Px = int64_t(px0) * ONE + ONE / 2;
         for (int e = 0; e < 3; ++e) {
             int n = (e + 1) % 3;
-            E[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
+            E0[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
+            stepY[e] = (X[n] - X[e]) * ONE;
+            inverseA[e] = A[e] != 0 ? 1.0 / double(A[e] > 0 ? A[e] : -A[e]) : 0.0;
+        }
+    }
+    const bool fast = _fastSpans;
+    for (int py = py0; py <= py1; ++py) {
+        int64_t lo = 0, hi = px1 - px0;
+        const int64_t rowsDown = py - py0;
+        for (int e = 0; e < 3; ++e) {
+            const int64_t E = E0[e] + rowsDown * stepY[e];
+            if (fast) {
+                // The limits from a double estimate, corrected to the exact integer ones (the estimate is
+                // off by at most one; the checks use the exact 64-bit edge values).
+                if (A[e] > 0) {
+                    if (E < 0) {
+                        const double q = double(-E) * inverseA[e];
+                        if (q > double(hi) + 1.0) { hi = -1; break; }
+                        int64_t k = int64_t(q);
+                        while (E + k * A[e] < 0) ++k;
+                        while (k > 0 && E + (k - 1) * A[e] >= 0) --k;
+                        lo = std::max(lo, k);
+                    }
+                } else if (A[e] < 0) {
+                    if (E < 0) { hi = -1; break; }
+                    const double q = double(E) * inverseA[e];
+                    if (q < double(hi) + 1.0) {
+                        int64_t k = int64_t(q);
+                        while (k > 0 && E + k * A[e] < 0) --k;
+                        while (E + (k + 1) * A[e] >= 0) ++k;
+                        hi = std::min(hi, k);
+                    }
+                } else if (E < 0) {
+                    hi = -1;
+                    break;
+                }
+                continue;
+            }
             if (A[e] > 0) {
-                if (E[e] < 0) lo = std::max(lo, (-E[e] + A[e] - 1) / A[e]);
+                if (E < 0) lo = std::max(lo, (-E + A[e] - 1) / A[e]);
             } else if (A[e] < 0) {
-                if (E[e] < 0) { hi = -1; break; }
-                hi = std::min(hi, E[e] / -A[e]);
-            } else if (E[e] < 0) {
+                if (E < 0) { hi = -1; break; }
+                hi = std::min(hi, E / -A[e]);
+            } else if (E < 0) {
                 hi = -1;
                 break;
             }
@@ -332,13 +351,11 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
                 }
                 continue;
             }
-            for (int x = x0; x <= x1; ++x) {
-                uint32_t ia = channel(a, 255);
-                if (ia) BlendOver(row[x], channel(r, ia), channel(g, ia), channel(b, ia), ia);
-                r += dr;
-                g += dg;
-                b += db;
-                a += da;
+            RasterSpans::GradientSpan span{row + x0, x1 - x0 + 1, r, g, b, a, dr, dg, db, da};
+            if (fast) {
+                RasterSpans::GradientFast(span);
+            } else {
+                RasterSpans::GradientPlain(span);
             }
             continue;
         }
@@ -346,21 +363,41 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         const int32_t maxU = (tw - 1) << 16, maxV = (th - 1) << 16;
         int32_t u = fixedAt(pu), v = fixedAt(pv), du = fixedStep(pu), dv = fixedStep(pv);
         const Pixel* texels = tex->pixels.data();
+        if (uniform) {
+            RasterSpans::TexturedSpan span;
+            span.row = row + x0;
+            span.count = x1 - x0 + 1;
+            span.u = u;
+            span.v = v;
+            span.du = du;
+            span.dv = dv;
+            span.maxU = maxU;
+            span.maxV = maxV;
+            span.texels = texels;
+            span.width = tw;
+            span.height = th;
+            span.r = ur;
+            span.g = ug;
+            span.b = ub;
+            span.a = ua;
+            span.opaqueTexture = tex->opaque;
+            if (fast) {
+                RasterSpans::TexturedFast(span);
+            } else {
+                RasterSpans::TexturedPlain(span);
+            }
+            continue;
+        }
         for (int x = x0; x <= x1; ++x) {
             int32_t fu = std::clamp(u, 0, maxU), fv = std::clamp(v, 0, maxV);
             u += du;
             v += dv;
-            uint32_t cr = ur, cg = ug, cb = ub, ca = ua;
-            if (!uniform) {
-                ca = channel(a, 255);
-                cr = channel(r, ca);
-                cg = channel(g, ca);
-                cb = channel(b, ca);
-                r += dr;
-                g += dg;
-                b += db;
-                a += da;
-            }
+            uint32_t ca = channel(a, 255);
+            uint32_t cr = channel(r, ca), cg = channel(g, ca), cb = channel(b, ca);
+            r += dr;
+            g += dg;
+            b += db;
+            a += da;
             int ix = fu >> 16, iy = fv >> 16;
             uint32_t wx = uint32_t(fu & 0xFFFF) >> 8, wy = uint32_t(fv & 0xFFFF) >> 8;  // 0..255
             int ix1 = ix + (ix < tw - 1 ? 1 : 0), iy1 = iy + (iy < th - 1 ? 1 : 0);
@@ -377,10 +414,14 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
             Pixel s = lerp(lerp(t00, t10, wx), lerp(t01, t11, wx), wy);
             uint32_t sr = PixelR(s), sg = PixelG(s), sb = PixelB(s), sa = PixelA(s);
             if (!(cr == 255 && cg == 255 && cb == 255 && ca == 255)) {
-                sr = Div255(sr * cr);
-                sg = Div255(sg * cg);
-                sb = Div255(sb * cb);
-                sa = Div255(sa * ca);
+                auto div255 = [](uint32_t x) {
+                    x += 128;
+                    return (x + (x >> 8)) >> 8;
+                };
+                sr = div255(sr * cr);
+                sg = div255(sg * cg);
+                sb = div255(sb * cb);
+                sa = div255(sa * ca);
             }
             BlendOver(row[x], std::min(sr, sa), std::min(sg, sa), std::min(sb, sa), sa);
         }
