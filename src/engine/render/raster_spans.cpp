@@ -184,6 +184,50 @@ void TexturedFast(const TexturedSpan& s) {
     const int tw = s.width, th = s.height;
     int32_t u = s.u, v = s.v;
     int i = 0;
+    if (s.dv == 0) {
+        // An upright image (the usual case): the two texel rows and their weight hold for the whole run, and
+        // each pixel's left and right texels are next to each other, one 64-bit load per row.
+        const int32_t fv = std::clamp(v, 0, s.maxV);
+        const int iy = fv >> 16, iy1 = iy + (iy < th - 1 ? 1 : 0);
+        const uint32_t wy = uint32_t(fv & 0xFFFF) >> 8;
+        const Pixel* r0 = s.texels + size_t(iy) * tw;
+        const Pixel* r1 = s.texels + size_t(iy1) * tw;
+        const __m128i wyv = _mm_set1_epi16(short(wy)), iwyv = _mm_set1_epi16(short(256 - wy));
+        // t(ix) and t(ix + 1) widened; at the last column the right texel's weight is 0, so it is left 0.
+        auto texels2 = [&](const Pixel* row, int ix) {
+            const __m128i two = ix < tw - 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + ix))
+                                            : _mm_cvtsi32_si128(int(row[ix]));
+            return _mm_unpacklo_epi8(two, zero);
+        };
+        // Left weight in the low four lanes, right weight in the high four.
+        auto weights2 = [](uint32_t w) {
+            return _mm_set_epi16(short(w), short(w), short(w), short(w), short(256 - w), short(256 - w),
+                                 short(256 - w), short(256 - w));
+        };
+        for (; i + 2 <= s.count; i += 2) {
+            const int32_t fu0 = std::clamp(u, 0, s.maxU), fu1 = std::clamp(u + s.du, 0, s.maxU);
+            u += 2 * s.du;
+            const int ix0 = fu0 >> 16, ix1 = fu1 >> 16;
+            const __m128i ta0 = texels2(r0, ix0), ta1 = texels2(r0, ix1), tb0 = texels2(r1, ix0), tb1 = texels2(r1, ix1);
+            const __m128i any = _mm_or_si128(_mm_or_si128(ta0, ta1), _mm_or_si128(tb0, tb1));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;  // transparent margin: nothing drawn
+            const __m128i w0 = weights2(uint32_t(fu0 & 0xFFFF) >> 8), w1 = weights2(uint32_t(fu1 & 0xFFFF) >> 8);
+            const __m128i a0 = _mm_mullo_epi16(ta0, w0), a1 = _mm_mullo_epi16(ta1, w1);
+            const __m128i b0 = _mm_mullo_epi16(tb0, w0), b1 = _mm_mullo_epi16(tb1, w1);
+            // Left product plus right product of each pixel: the horizontal lerps of both pixels.
+            const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a0, a1), _mm_unpackhi_epi64(a0, a1)), 8);
+            const __m128i bottom =
+                _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(b0, b1), _mm_unpackhi_epi64(b0, b1)), 8);
+            __m128i p = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, iwyv), _mm_mullo_epi16(bottom, wyv)), 8);
+            Pixel* out = s.row + i;
+            if (!opaque) {
+                if (!white) p = Div255x8(_mm_mullo_epi16(p, colour));
+                p = _mm_min_epi16(p, AlphaOf(p));
+                p = Over(p, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero));
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(p, zero));
+        }
+    }
     for (; i + 2 <= s.count; i += 2) {
         Pixel t[2][4];
         uint32_t wx[2], wy[2];
@@ -202,6 +246,7 @@ void TexturedFast(const TexturedSpan& s) {
             t[k][2] = r1[ix];
             t[k][3] = r1[ix1];
         }
+        if ((t[0][0] | t[0][1] | t[0][2] | t[0][3] | t[1][0] | t[1][1] | t[1][2] | t[1][3]) == 0) continue;
         const __m128i wxv = Weights(wx[0], wx[1]), wyv = Weights(wy[0], wy[1]);
         const __m128i top = LerpX8(Pair(t[0][0], t[1][0]), Pair(t[0][1], t[1][1]), wxv);
         const __m128i bottom = LerpX8(Pair(t[0][2], t[1][2]), Pair(t[0][3], t[1][3]), wxv);

@@ -78,7 +78,7 @@ TEST(FastSpans, TheTestCardMatchesThePlainPathPixelForPixel) {
 }
 
 // Random triangles of every kind (solid, per-corner colours, textured in one colour and in per-corner
-// colours, opaque and translucent, huge, thin and off the image) over each other.
+// colours, opaque and translucent, huge, thin and off the image) and upright images over each other.
 TEST(FastSpans, RandomTrianglesMatchThePlainPathPixelForPixel) {
     const Texture textures[2] = {Checker(false), Checker(true)};
     std::mt19937 rng(20261225);
@@ -106,6 +106,14 @@ TEST(FastSpans, RandomTrianglesMatchThePlainPathPixelForPixel) {
         const Texture* tex = textured ? &textures[shared() % 2] : nullptr;
         fast.DrawMesh(vertices, indices, tex);
         plain.DrawMesh(vertices, indices, tex);
+        if (batch % 4 == 0) {  // an upright image, tinted or not (each row samples one pair of texel rows)
+            const Rect dst{pos(shared), pos(shared), 1 + unit(shared) * 150, 1 + unit(shared) * 150};
+            TextureDrawOptions o;
+            if (!oneColour) o.color = base;
+            const Texture& image = textures[shared() % 2];
+            fast.DrawTexture(image, dst, o);
+            plain.DrawTexture(image, dst, o);
+        }
     }
     fast.EndFrame();
     plain.EndFrame();
