@@ -16,7 +16,9 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/software_renderer.h"
 #include "engine/script/script_driver.h"
 #include "floor_pair.h"
 #include "game/script/script_run.h"
@@ -169,5 +171,34 @@ void BM_BusiestLevelOffscreenFrame1280x720(benchmark::State& state) { OffscreenF
 BENCHMARK(BM_Level1OffscreenFrame1280x720)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level8OffscreenFrame1280x720)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusiestLevelOffscreenFrame1280x720)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// The gain of the rasteriser's fast spans: the busiest level's frame drawn with them (the figure) against the
+// same frame drawn by the plain one-pixel-at-a-time path (the floor here is the old way, so the ratio is the
+// share of the time left), both without the kept pixels so every drawing is rasterised.
+void BM_BusiestLevelFastSpansAgainstPlain(benchmark::State& state) {
+    BenchSupport::GameSession session("level-spans", Engine::GraphicsMode::Offscreen(1280, 720));
+    if (!StartLevel(Busiest())) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    Engine::SoftwareRenderer fast(1280, 720), plain(1280, 720);
+    fast.SetStaticLayerCache(false);
+    plain.SetStaticLayerCache(false);
+    plain.SetFastSpans(false);
+    auto draw = [](Engine::Renderer& r) {
+        r.BeginFrame(Engine::Camera::main() ? Engine::Camera::main()->backgroundColor : Engine::Color());
+        Engine::Graphics::DrawFrame(r);
+        r.EndFrame();
+    };
+    FloorPair pair;
+    for (auto _ : state) {
+        Engine::Application::StepFrames(1);
+        pair.Round([&] { draw(fast); }, [&] { draw(plain); });
+    }
+    pair.Report(state, "ms", "below 1 (the plain path is the floor)");
+    state.SetLabel(Busiest() + "; ms; goal below 1 (the plain path is the floor)");
+    state.counters["pixels"] = double(fast.stats().pixels);
+}
+BENCHMARK(BM_BusiestLevelFastSpansAgainstPlain)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,8 +38,9 @@ set(CPACK_PACKAGE_CONTACT "Twinroll developers <twinroll@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The shared libraries come from dpkg-shlibdeps; the font is read at run time, so it is named here.
+# The shared libraries come from dpkg-shlibdeps; the font is read at run time, and libcurl and libnotify are
+# opened when first needed, so those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libnotify4")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,13 +1,20 @@
 #include "engine/render/software_renderer.h"
 
 #include "engine/render/fast_round.h"
+#include "engine/render/raster_spans.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
+
+using RasterSpans::BlendOver;
 
 namespace {
 
@@ -15,31 +22,46 @@ constexpr int SUBPIXEL_BITS = 8;
 constexpr int64_t ONE = 1 << SUBPIXEL_BITS;
 constexpr float COORD_LIMIT = 262144.0f;  // keeps the fixed-point edge products inside 64 bits
 
-int64_t Fixed(float v) { return int64_t(std::llround(double(std::clamp(v, -COORD_LIMIT, COORD_LIMIT)) * ONE)); }
+// The vertex in fixed point, rounded half away from zero as llround does: a float times 256 has at most 24
+// significant bits and is below 2^27, so adding a half is exact in double and truncating rounds.
+int64_t Fixed(float v) {
+    const double d = double(std::clamp(v, -COORD_LIMIT, COORD_LIMIT)) * ONE;
+    if (d != d) return int64_t(std::llround(d));  // not a number: what llround makes of it
+    return d >= 0 ? int64_t(d + 0.5) : -int64_t(-d + 0.5);
+}
+
+// floor(a / b) for b > 0 from a double quotient, corrected to the exact one (no 64-bit integer divide).
+int64_t FloorDivide(int64_t a, int64_t b) {
+    int64_t q = int64_t(std::floor(double(a) / double(b)));
+    while (a - q * b < 0) --q;
+    while (a - q * b >= b) ++q;
+    return q;
+}
+
+#if defined(__SSE2__)
+// RoundToInt32((c + dx * cx + dy * cy) * 65536) of four planes at once, the same float operations in the
+// same order; false if a value is outside RoundToInt32's exact fast range (or not a number).
+bool FixedAt4(const float c[4], const float dx[4], const float dy[4], float cx, float cy, int32_t out[4]) {
+    const __m128 v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(c), _mm_mul_ps(_mm_loadu_ps(dx), _mm_set1_ps(cx))),
+                                           _mm_mul_ps(_mm_loadu_ps(dy), _mm_set1_ps(cy))),
+                                _mm_set1_ps(65536.0f));
+    __m128d lo = _mm_cvtps_pd(v), hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+    const __m128d sign = _mm_set1_pd(-0.0), half = _mm_set1_pd(0.5), limit = _mm_set1_pd(536870912.0);
+    if (_mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, lo), limit)) != 3 ||
+        _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, hi), limit)) != 3)
+        return false;
+    // Half away from zero: add a half carrying the value's sign, then truncate.
+    lo = _mm_add_pd(lo, _mm_or_pd(_mm_and_pd(lo, sign), half));
+    hi = _mm_add_pd(hi, _mm_or_pd(_mm_and_pd(hi, sign), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi)));
+    return true;
+}
+#else
+bool FixedAt4(const float*, const float*, const float*, float, float, int32_t*) { return false; }
+#endif
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-inline uint32_t Div255(uint32_t x) {  // x / 255, rounded, for x <= 255 * 255
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-inline void BlendOver(Pixel& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 0) return;
-    if (a >= 255) {
-        dst = PackPixel(uint8_t(r), uint8_t(g), uint8_t(b), 255);
-        return;
-    }
-    uint32_t inv = 255 - a;
-    uint32_t d = dst;
-    uint32_t dr = d & 0xFF, dg = (d >> 8) & 0xFF, db = (d >> 16) & 0xFF, da = d >> 24;
-    dr = std::min<uint32_t>(255, r + Div255(dr * inv));
-    dg = std::min<uint32_t>(255, g + Div255(dg * inv));
-    db = std::min<uint32_t>(255, b + Div255(db * inv));
-    da = std::min<uint32_t>(255, a + Div255(da * inv));
-    dst = dr | (dg << 8) | (db << 16) | (da << 24);
 }
 
 struct Plane {
@@ -292,22 +314,83 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     const uint32_t ur = V[0]->r, ug = V[0]->g, ub = V[0]->b, ua = V[0]->a;
     if (uniform && ua == 0) return;
 
-    for (int py = py0; py <= py1; ++py) {
-        int64_t Py = int64_t(py) * ONE + ONE / 2;
-        int64_t Px = int64_t(px0) * ONE + ONE / 2;
-        int64_t lo = 0, hi = px1 - px0;
-        int64_t E[3];
+    // Edge functions at the first row's first pixel centre; each row adds (X[n] - X[e]) * ONE.
+    int64_t E0[3], stepY[3];
+    {
+        const int64_t Py = int64_t(py0) * ONE + ONE / 2, Px = int64_t(px0) * ONE + ONE / 2;
         for (int e = 0; e < 3; ++e) {
             int n = (e + 1) % 3;
-            E[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
-            if (A[e] > 0) {
-                if (E[e] < 0) lo = std::max(lo, (-E[e] + A[e] - 1) / A[e]);
-            } else if (A[e] < 0) {
-                if (E[e] < 0) { hi = -1; break; }
-                hi = std::min(hi, E[e] / -A[e]);
-            } else if (E[e] < 0) {
-                hi = -1;
-                break;
+            E0[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
+            stepY[e] = (X[n] - X[e]) * ONE;
+        }
+    }
+    const bool fast = _fastSpans;
+    // The fast edges walk floor(E / |A|) from row to row (E = f * |A| + rem, 0 <= rem < |A|; a row adds
+    // stepY = sq * |A| + sr), so no row divides. The span starts at -f of edges with A > 0 (the first pixel
+    // where E >= 0) and ends at f of those with A < 0 (the last); an edge with A = 0 keeps E itself.
+    struct EdgeWalk {
+        int64_t f = 0, rem = 0, d = 0, sq = 0, sr = 0, E = 0;
+    };
+    EdgeWalk walk[3];
+    if (fast) {
+        for (int e = 0; e < 3; ++e) {
+            EdgeWalk& w = walk[e];
+            w.E = E0[e];
+            if (A[e] == 0) continue;
+            w.d = A[e] > 0 ? A[e] : -A[e];
+            w.f = FloorDivide(E0[e], w.d);
+            w.rem = E0[e] - w.f * w.d;
+            w.sq = FloorDivide(stepY[e], w.d);
+            w.sr = stepY[e] - w.sq * w.d;
+        }
+    }
+    // The colour and texel steps along a row are the same on every row.
+    auto fixedStep = [](const Plane& p) { return RoundToInt32(p.dx * 65536.0f); };
+    int32_t dr = 0, dg = 0, db = 0, da = 0, du = 0, dv = 0;
+    if (!uniform) {
+        dr = fixedStep(pr); dg = fixedStep(pg); db = fixedStep(pb); da = fixedStep(pa);
+    }
+    if (tex) {
+        du = fixedStep(pu);
+        dv = fixedStep(pv);
+    }
+    const float colourC[4] = {pr.c, pg.c, pb.c, pa.c}, colourDx[4] = {pr.dx, pg.dx, pb.dx, pa.dx},
+                colourDy[4] = {pr.dy, pg.dy, pb.dy, pa.dy};
+    const float texelC[4] = {pu.c, pv.c, pu.c, pv.c}, texelDx[4] = {pu.dx, pv.dx, pu.dx, pv.dx},
+                texelDy[4] = {pu.dy, pv.dy, pu.dy, pv.dy};
+    for (int py = py0; py <= py1; ++py) {
+        int64_t lo = 0, hi = px1 - px0;
+        if (fast) {
+            for (int e = 0; e < 3; ++e) {
+                EdgeWalk& w = walk[e];
+                if (A[e] > 0) {
+                    lo = std::max(lo, -w.f);
+                } else if (A[e] < 0) {
+                    hi = std::min(hi, w.f);
+                } else if (w.E < 0) {
+                    hi = -1;
+                }
+                w.E += stepY[e];
+                w.f += w.sq;
+                w.rem += w.sr;
+                if (w.rem >= w.d) {
+                    w.rem -= w.d;
+                    ++w.f;
+                }
+            }
+        } else {
+            const int64_t rowsDown = py - py0;
+            for (int e = 0; e < 3; ++e) {
+                const int64_t E = E0[e] + rowsDown * stepY[e];
+                if (A[e] > 0) {
+                    if (E < 0) lo = std::max(lo, (-E + A[e] - 1) / A[e]);
+                } else if (A[e] < 0) {
+                    if (E < 0) { hi = -1; break; }
+                    hi = std::min(hi, E / -A[e]);
+                } else if (E < 0) {
+                    hi = -1;
+                    break;
+                }
             }
         }
         if (lo > hi) continue;
@@ -317,11 +400,24 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         float cx = float(x0) + 0.5f, cy = float(py) + 0.5f;
         // Colours step in 16.16 fixed point along the span.
         auto fixedAt = [&](const Plane& p) { return RoundToInt32((p.c + p.dx * cx + p.dy * cy) * 65536.0f); };
-        auto fixedStep = [](const Plane& p) { return RoundToInt32(p.dx * 65536.0f); };
-        int32_t r = 0, g = 0, b = 0, a = 0, dr = 0, dg = 0, db = 0, da = 0;
+        int32_t r = 0, g = 0, b = 0, a = 0, u = 0, v = 0;
         if (!uniform) {
-            r = fixedAt(pr); g = fixedAt(pg); b = fixedAt(pb); a = fixedAt(pa);
-            dr = fixedStep(pr); dg = fixedStep(pg); db = fixedStep(pb); da = fixedStep(pa);
+            int32_t c[4];
+            if (fast && FixedAt4(colourC, colourDx, colourDy, cx, cy, c)) {
+                r = c[0]; g = c[1]; b = c[2]; a = c[3];
+            } else {
+                r = fixedAt(pr); g = fixedAt(pg); b = fixedAt(pb); a = fixedAt(pa);
+            }
+        }
+        if (tex) {
+            int32_t c[4];
+            if (fast && FixedAt4(texelC, texelDx, texelDy, cx, cy, c)) {
+                u = c[0];
+                v = c[1];
+            } else {
+                u = fixedAt(pu);
+                v = fixedAt(pv);
+            }
         }
         auto channel = [](int32_t v, uint32_t limit) {
             int32_t c = (v + 32768) >> 16;
@@ -337,35 +433,52 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
                 }
                 continue;
             }
-            for (int x = x0; x <= x1; ++x) {
-                uint32_t ia = channel(a, 255);
-                if (ia) BlendOver(row[x], channel(r, ia), channel(g, ia), channel(b, ia), ia);
-                r += dr;
-                g += dg;
-                b += db;
-                a += da;
+            RasterSpans::GradientSpan span{row + x0, x1 - x0 + 1, r, g, b, a, dr, dg, db, da};
+            if (fast) {
+                RasterSpans::GradientFast(span);
+            } else {
+                RasterSpans::GradientPlain(span);
             }
             continue;
         }
         // Texel coordinates in 16.16, clamped to the edge texels.
         const int32_t maxU = (tw - 1) << 16, maxV = (th - 1) << 16;
-        int32_t u = fixedAt(pu), v = fixedAt(pv), du = fixedStep(pu), dv = fixedStep(pv);
         const Pixel* texels = tex->pixels.data();
+        if (uniform) {
+            RasterSpans::TexturedSpan span;
+            span.row = row + x0;
+            span.count = x1 - x0 + 1;
+            span.u = u;
+            span.v = v;
+            span.du = du;
+            span.dv = dv;
+            span.maxU = maxU;
+            span.maxV = maxV;
+            span.texels = texels;
+            span.width = tw;
+            span.height = th;
+            span.r = ur;
+            span.g = ug;
+            span.b = ub;
+            span.a = ua;
+            span.opaqueTexture = tex->opaque;
+            if (fast) {
+                RasterSpans::TexturedFast(span);
+            } else {
+                RasterSpans::TexturedPlain(span);
+            }
+            continue;
+        }
         for (int x = x0; x <= x1; ++x) {
             int32_t fu = std::clamp(u, 0, maxU), fv = std::clamp(v, 0, maxV);
             u += du;
             v += dv;
-            uint32_t cr = ur, cg = ug, cb = ub, ca = ua;
-            if (!uniform) {
-                ca = channel(a, 255);
-                cr = channel(r, ca);
-                cg = channel(g, ca);
-                cb = channel(b, ca);
-                r += dr;
-                g += dg;
-                b += db;
-                a += da;
-            }
+            uint32_t ca = channel(a, 255);
+            uint32_t cr = channel(r, ca), cg = channel(g, ca), cb = channel(b, ca);
+            r += dr;
+            g += dg;
+            b += db;
+            a += da;
             int ix = fu >> 16, iy = fv >> 16;
             uint32_t wx = uint32_t(fu & 0xFFFF) >> 8, wy = uint32_t(fv & 0xFFFF) >> 8;  // 0..255
             int ix1 = ix + (ix < tw - 1 ? 1 : 0), iy1 = iy + (iy < th - 1 ? 1 : 0);
@@ -382,10 +495,14 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
             Pixel s = lerp(lerp(t00, t10, wx), lerp(t01, t11, wx), wy);
             uint32_t sr = PixelR(s), sg = PixelG(s), sb = PixelB(s), sa = PixelA(s);
             if (!(cr == 255 && cg == 255 && cb == 255 && ca == 255)) {
-                sr = Div255(sr * cr);
-                sg = Div255(sg * cg);
-                sb = Div255(sb * cb);
-                sa = Div255(sa * ca);
+                auto div255 = [](uint32_t x) {
+                    x += 128;
+                    return (x + (x >> 8)) >> 8;
+                };
+                sr = div255(sr * cr);
+                sg = div255(sg * cg);
+                sb = div255(sb * cb);
+                sa = div255(sa * ca);
             }
             BlendOver(row[x], std::min(sr, sa), std::min(sg, sa), std::min(sb, sa), sa);
         }

@@ -34,6 +34,11 @@ public:
     // Frames that began with kept pixels.
     int64_t staticLayerHits() const { return _layerHits; }
 
+    // The fast spans (on by default): SSE2 gradient and textured runs, opaque runs written without blending,
+    // span limits found without 64-bit divides. Off, every pixel takes the plain one-at-a-time path; both
+    // give the same pixels bit for bit.
+    void SetFastSpans(bool on) { _fastSpans = on; }
+
     // Run at the end of every frame (a window shows the pixels there).
     void SetPresenter(std::function<void(const SoftwareRenderer&)> presenter) { _presenter = std::move(presenter); }
 
@@ -64,6 +69,7 @@ private:
     void ClipNow(const Rect* r);
 
     bool _layerCacheOn = true;
+    bool _fastSpans = true;
     bool _recording = false;
     bool _touched = false;  // drawn on since the frame's clear
     std::vector<LayerOp> _layerOps, _cachedOps;

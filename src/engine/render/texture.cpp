@@ -13,6 +13,10 @@ struct Texture::Data {
     std::shared_ptr<Data> gray;
 };
 
+bool TextureLevel::AllOpaque(const std::vector<Pixel>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](Pixel p) { return PixelA(p) == 255; });
+}
+
 uint64_t NextTextureId() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -27,6 +31,7 @@ Texture Texture::FromPremultiplied(int width, int height, std::vector<Pixel> pix
     t._data->full->height = height;
     t._data->full->pixels = std::move(pixels);
     t._data->full->id = NextTextureId();
+    t._data->full->opaque = TextureLevel::AllOpaque(t._data->full->pixels);
     return t;
 }
 
@@ -95,6 +100,7 @@ std::shared_ptr<const TextureLevel> Texture::LevelFor(float scaleX, float scaleY
         slot->height = SizeAt(full.height, sy);
         slot->pixels = Resample(full.pixels, full.width, full.height, slot->width, slot->height);
         slot->id = NextTextureId();
+        slot->opaque = TextureLevel::AllOpaque(slot->pixels);
     }
     return slot;
 }

@@ -24,7 +24,10 @@ struct TextureLevel {
     int width = 0, height = 0;
     std::vector<Pixel> pixels;  // premultiplied, row-major, no padding
     uint64_t id = 0;            // unique for the whole run; backends key their uploads on it
+    bool opaque = false;        // every pixel has alpha 255 (drawn in white, it covers what is under it)
     Pixel At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    // Whether every pixel has alpha 255.
+    static bool AllOpaque(const std::vector<Pixel>& pixels);
 };
 
 class Texture {

@@ -1,11 +1,13 @@
 #include "engine/services/notifications/desktop_notifications.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
@@ -16,6 +18,54 @@
 #include "engine/time/clock.h"
 
 namespace Engine {
+
+namespace {
+
+// libnotify (with GLib's object and I/O libraries under it) is opened when the first notification is shown
+// rather than linked, so runs and test processes that show none do not map and relocate it at start-up.
+struct Notify {
+    bool loaded = false;
+    gboolean (*isInitted)() = nullptr;
+    void (*uninit)() = nullptr;
+    gboolean (*init)(const char*) = nullptr;
+    NotifyNotification* (*notificationNew)(const char*, const char*, const char*) = nullptr;
+    void (*setCategory)(NotifyNotification*, const char*) = nullptr;
+    gboolean (*show)(NotifyNotification*, GError**) = nullptr;
+    void (*errorFree)(GError*) = nullptr;
+    void (*objectUnref)(gpointer) = nullptr;
+};
+
+const Notify& LoadNotify() {
+    static const Notify notify = [] {
+        Notify n;
+        void* lib = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            spdlog::info("desktop notifications are off: libnotify could not be loaded ({})",
+                         why ? why : "libnotify.so.4 not found");
+            return n;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {  // GLib's functions come with libnotify's own needs
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        find(n.isInitted, "notify_is_initted");
+        find(n.uninit, "notify_uninit");
+        find(n.init, "notify_init");
+        find(n.notificationNew, "notify_notification_new");
+        find(n.setCategory, "notify_notification_set_category");
+        find(n.show, "notify_notification_show");
+        find(n.errorFree, "g_error_free");
+        find(n.objectUnref, "g_object_unref");
+        if (!all) spdlog::info("desktop notifications are off: libnotify lacks a function the game uses");
+        n.loaded = all;
+        return n;  // the library stays open for the rest of the run
+    }();
+    return notify;
+}
+
+}  // namespace
 namespace {
 
 bool SessionBusExists() {
@@ -64,7 +114,8 @@ DesktopNotifications::~DesktopNotifications() {
     Application::RemovePhaseHandler(_phaseHandler);
     if (_desktop) {
         _desktop->Post(0, [] {
-            if (notify_is_initted()) notify_uninit();
+            const Notify& lib = LoadNotify();
+            if (lib.loaded && lib.isInitted()) lib.uninit();
         });
         _desktop.reset();
     }
@@ -116,21 +167,22 @@ void DesktopNotifications::Show(const LocalNotification& n) {
         return;
     }
     _desktop->Post(0, [n] {
-        if (!notify_is_initted() && !notify_init("Twinroll")) {
+        const Notify& lib = LoadNotify();
+        if (!lib.loaded || (!lib.isInitted() && !lib.init("Twinroll"))) {
             spdlog::info("notification ({}): {}{}{}", n.group, n.title, n.title.empty() ? "" : " - ", n.body);
             return;
         }
         // A notification without a summary is refused by some servers: the game's name stands in.
         NotifyNotification* shown =
-            notify_notification_new(n.title.empty() ? "Twinroll" : n.title.c_str(), n.body.c_str(), nullptr);
-        notify_notification_set_category(shown, n.group.c_str());
+            lib.notificationNew(n.title.empty() ? "Twinroll" : n.title.c_str(), n.body.c_str(), nullptr);
+        lib.setCategory(shown, n.group.c_str());
         GError* error = nullptr;
-        if (!notify_notification_show(shown, &error)) {
+        if (!lib.show(shown, &error)) {
             spdlog::info("notification ({}): {} (the desktop did not show it: {})", n.group, n.body,
                          error ? error->message : "no reason given");
-            if (error) g_error_free(error);
+            if (error) lib.errorFree(error);
         }
-        g_object_unref(G_OBJECT(shown));
+        lib.objectUnref(shown);
     });
 }
 

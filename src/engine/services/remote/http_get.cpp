@@ -1,12 +1,55 @@
 #include "engine/services/remote/http_get.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <type_traits>
 
 namespace Engine {
 namespace {
+
+// libcurl is opened on the first download rather than linked: it brings some thirty libraries (TLS, LDAP,
+// Kerberos, ...) that every run and every test process would otherwise map and relocate at start-up.
+struct Curl {
+    bool loaded = false;
+    std::string error;
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+};
+
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            c.error = std::string("libcurl could not be loaded (") + (why ? why : "libcurl.so.4 not found") + ")";
+            return c;
+        }
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && c.error.empty()) c.error = std::string("libcurl has no ") + name;
+        };
+        find(c.globalInit, "curl_global_init");
+        find(c.easyInit, "curl_easy_init");
+        find(c.easySetopt, "curl_easy_setopt");
+        find(c.easyPerform, "curl_easy_perform");
+        find(c.easyGetinfo, "curl_easy_getinfo");
+        find(c.easyStrerror, "curl_easy_strerror");
+        find(c.easyCleanup, "curl_easy_cleanup");
+        c.loaded = c.error.empty();
+        return c;  // the library stays open for the rest of the run
+    }();
+    return curl;
+}
 
 struct Download {
     std::string body;
@@ -38,7 +81,9 @@ std::optional<std::filesystem::path> FilePath(const std::string& url) {
 
 void HttpGlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        if (const Curl& c = LoadCurl(); c.loaded) c.globalInit(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes) {
@@ -52,7 +97,12 @@ HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxB
         }
     }
     HttpGlobalInit();
-    CURL* curl = curl_easy_init();
+    const Curl& lib = LoadCurl();
+    if (!lib.loaded) {
+        result.error = lib.error;
+        return result;
+    }
+    CURL* curl = lib.easyInit();
     if (!curl) {
         result.error = "libcurl could not start a transfer";
         return result;
@@ -61,33 +111,33 @@ HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxB
     download.maxBytes = maxBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeoutMs = static_cast<long>(timeoutSeconds * 1000.0);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "twinroll");
-    const CURLcode code = curl_easy_perform(curl);
+    lib.easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
+    lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &download);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib.easySetopt(curl, CURLOPT_USERAGENT, "twinroll");
+    const CURLcode code = lib.easyPerform(curl);
     if (code == CURLE_OK) {
         result.transferred = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         curl_off_t retryAfter = 0;
-        if (curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+        if (lib.easyGetinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
             result.retryAfterSeconds = static_cast<double>(retryAfter);
         result.body = std::move(download.body);
     } else if (download.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
     } else {
-        result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] ? errorText : lib.easyStrerror(code);
     }
-    curl_easy_cleanup(curl);
+    lib.easyCleanup(curl);
     return result;
 }
 
