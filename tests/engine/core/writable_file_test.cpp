@@ -46,7 +46,9 @@ TEST(WritableFileTest, NamesWhatCannotBeWrittenAndLeavesTheRestAsItWas) {
         const bool existed = fs::exists(path);
         const std::string problem = Engine::WritableFileProblem(path);
         EXPECT_TRUE(problem.starts_with(c.problem)) << c.what << ": " << problem;
-        if (*c.problem == '\0') EXPECT_EQ(problem, "") << c.what;
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problem, "") << c.what;
+        }
         EXPECT_EQ(fs::exists(path), existed) << c.what << ": a file made only to try is removed";
     }
 }

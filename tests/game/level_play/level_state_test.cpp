@@ -97,7 +97,9 @@ TEST(LevelStateMachine, EveryEventInEveryStateGoesWhereTheGridSays) {
                 ASSERT_TRUE(CODES.count(cell)) << "unknown cell " << cell;
                 EXPECT_EQ(machine.state(), CODES.at(cell)) << where;
                 // A pause remembers what it interrupted.
-                if (machine.state() == LevelState::Paused) EXPECT_EQ(machine.behindPause(), row.state) << where;
+                if (machine.state() == LevelState::Paused) {
+                    EXPECT_EQ(machine.behindPause(), row.state) << where;
+                }
             }
         }
     }

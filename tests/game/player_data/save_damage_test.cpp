@@ -187,7 +187,9 @@ TEST_F(SaveDamageTest, TheGameStartsKeepsWhatItCanAndTellsThePlayer) {
         EXPECT_EQ(keptFiles.size(), c.fileKeptAside ? 1u : 0u);
         if (c.fileKeptAside && keptFiles.size() == 1) {
             // Renamed, never rewritten; and the log names it.
-            if (!damagedBytes.empty() || fs::is_regular_file(keptFiles[0])) EXPECT_EQ(ReadFile(keptFiles[0]), damagedBytes);
+            if (!damagedBytes.empty() || fs::is_regular_file(keptFiles[0])) {
+                EXPECT_EQ(ReadFile(keptFiles[0]), damagedBytes);
+            }
             EXPECT_NE(log.Text().find(keptFiles[0].string()), std::string::npos) << log.Text();
         }
         const auto keptKeys = Engine::Storage::Main().Keys(UserDataController::DAMAGED_PREFIX);

@@ -176,8 +176,12 @@ TEST_F(PopupFrameworkTest, EveryDisplayTypeAnimatesInRealTimeWhileTheGameIsPause
         Engine::Transform& t = p.transform();
 
         Open(p, *layer);
-        if (c.type == PopupDisplayType::Zoom) EXPECT_EQ(t.localScale(), Vec3(0, 0, 0));
-        if (c.type == PopupDisplayType::FadeIn) EXPECT_FLOAT_EQ(group.alpha, 0);
+        if (c.type == PopupDisplayType::Zoom) {
+            EXPECT_EQ(t.localScale(), Vec3(0, 0, 0));
+        }
+        if (c.type == PopupDisplayType::FadeIn) {
+            EXPECT_FLOAT_EQ(group.alpha, 0);
+        }
         if (c.slideStart != Vec3()) ExpectNear(t.localPosition(), c.slideStart);
 
         Seconds(BasePopup::DURATION);
@@ -191,8 +195,12 @@ TEST_F(PopupFrameworkTest, EveryDisplayTypeAnimatesInRealTimeWhileTheGameIsPause
         Seconds(BasePopup::DURATION);
         EXPECT_EQ(calls.closeComplete, 1);
         EXPECT_FALSE(p.gameObject().activeSelf());
-        if (c.type == PopupDisplayType::Zoom) EXPECT_EQ(t.localScale(), Vec3(0, 0, 0));
-        if (c.type == PopupDisplayType::FadeIn) EXPECT_FLOAT_EQ(group.alpha, 0);
+        if (c.type == PopupDisplayType::Zoom) {
+            EXPECT_EQ(t.localScale(), Vec3(0, 0, 0));
+        }
+        if (c.type == PopupDisplayType::FadeIn) {
+            EXPECT_FLOAT_EQ(group.alpha, 0);
+        }
         if (c.slideStart != Vec3()) ExpectNear(t.localPosition(), c.slideStart);
         EXPECT_EQ(Engine::Time::time(), 0.0);  // game time never moved
     }

@@ -63,7 +63,9 @@ TEST_P(RewardPopupTest, TheRewardIsGrantedOnceAsTakenOrDoubled) {
     EXPECT_EQ(UserDataController::GetCurrentCoin() - coins, coin ? c.granted : 0);
     EXPECT_EQ(UserDataController::GetTotalLife() - lives, coin ? 0 : c.granted);
     EXPECT_EQ(completions, coin ? 1 : 0);  // a coin reward reports once the counter is done
-    if (coin) EXPECT_EQ(CoinController::Instance()->coinText->text, std::to_string(coins + c.granted));
+    if (coin) {
+        EXPECT_EQ(CoinController::Instance()->coinText->text, std::to_string(coins + c.granted));
+    }
     EXPECT_FALSE(popup.gameObject().activeSelf());
 }
 

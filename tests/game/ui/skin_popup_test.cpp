@@ -183,7 +183,9 @@ TEST_P(RescueLevelTest, ALevelSkinShowsItsLevelUntilItIsReachedAndThenTheGetItAd
     EXPECT_EQ(Shown(rescue.unlockByLevelButton.Get()), GetParam().byLevel);
     EXPECT_EQ(Shown(rescue.tryNowButton.Get()), GetParam().byLevel);
     EXPECT_EQ(Shown(rescue.getItButton.Get()), !GetParam().byLevel);
-    if (GetParam().byLevel) EXPECT_EQ(rescue.levelTxt->text, "UNLOCK AT LV.15");
+    if (GetParam().byLevel) {
+        EXPECT_EQ(rescue.levelTxt->text, "UNLOCK AT LV.15");
+    }
     EXPECT_EQ(UserDataController::GetSelectedSkin(), "0");  // a locked skin is only previewed
     EXPECT_EQ(popups->skinPopup->previewSkin(), "4");
 }
