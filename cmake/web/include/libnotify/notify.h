@@ -2,6 +2,8 @@
 // only logged (the desktop path that shows them is never taken there); this keeps that path compiling.
 #pragma once
 
+typedef int gboolean;
+typedef void* gpointer;
 typedef struct { const char* message; } GError;
 typedef struct NotifyNotificationStandIn NotifyNotification;
 #define G_OBJECT(object) (object)

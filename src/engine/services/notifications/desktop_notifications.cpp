@@ -38,6 +38,10 @@ struct Notify {
 const Notify& LoadNotify() {
     static const Notify notify = [] {
         Notify n;
+#ifdef __EMSCRIPTEN__
+        // A page opens no shared libraries (and aborts on dlopen): notifications are only logged there.
+        return n;
+#endif
         void* lib = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* why = dlerror();

@@ -28,6 +28,11 @@ struct Curl {
 const Curl& LoadCurl() {
     static const Curl curl = [] {
         Curl c;
+#ifdef __EMSCRIPTEN__
+        // A page opens no shared libraries (and aborts on dlopen): there is no download in the browser build.
+        c.error = "libcurl is not part of the browser build";
+        return c;
+#endif
         void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* why = dlerror();
