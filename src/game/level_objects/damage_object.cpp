@@ -5,11 +5,13 @@
 
 namespace GamePlay {
 
-void DamageObject::DamageTarget(Engine::GameObject* target) {
+void DamageObject::DamageTarget(Engine::GameObject* target) { DamageTarget(target, addForce); }
+
+void DamageObject::DamageTarget(Engine::GameObject* target, Engine::Vec2 knockBack) {
     if (!target) return;
     auto* ball = target->GetComponent<Characters::CharacterController>();
     if (!ball) return;
-    ball->Damage(checkPoint.Get(), addForce, DAMAGE);
+    ball->Damage(checkPoint.Get(), knockBack, DAMAGE);
 }
 
 }  // namespace GamePlay

@@ -27,6 +27,8 @@ public:
 
     // Hits the ball `target`; an object that is not a ball is ignored.
     void DamageTarget(Engine::GameObject* target);
+    // The same, with the knock-back given in world axes (a hazard that aims turns addForce with itself).
+    void DamageTarget(Engine::GameObject* target, Engine::Vec2 knockBack);
 
     // checkPointRequired: content must name the checkpoint (only water, which may be harmless, can go without).
     template <class T>

@@ -5,7 +5,10 @@
 
 namespace GamePlay {
 
-void FireGun::TriggerEnter(const std::string&, Engine::GameObject* triggerObject) { DamageTarget(triggerObject); }
+// addForce is set along the gun (forward, across), so a gun turned in the level pushes away along its flame.
+void FireGun::TriggerEnter(const std::string&, Engine::GameObject* triggerObject) {
+    DamageTarget(triggerObject, transform().TransformDirection(addForce));
+}
 
 void FireGun::Start() { Rest(delayStart + delay); }
 

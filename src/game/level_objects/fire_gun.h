@@ -1,6 +1,6 @@
 #pragma once
 // FireGun: a flame gun that fires on a fixed rhythm in game time — a rest, then its firing animation, again
-// and again. Whatever its flame's relay lets through is hit as by any hazard.
+// and again. Whatever its flame's relay lets through is hit as by any hazard, pushed along the flame.
 #include <string>
 
 #include "engine/tween/tween_handle.h"

@@ -314,5 +314,34 @@ TEST_F(FireGunTest, TheFlameKillsABallInFrontWithTheGunsKnockBackAndCheckpoint) 
     EXPECT_GT(hitVelocity.x, 3) << "pushed away by the gun's knock-back";
 }
 
+// The knock-back is set along the gun: its first part pushes along the flame, its second across it. A gun
+// turned in the level pushes the same way relative to itself.
+TEST_F(FireGunTest, TheKnockBackTurnsWithTheGun) {
+    fire->addForce = {4, 1};
+    struct Case {
+        float rotation;
+        Vec2 push;
+    };
+    const Case cases[] = {{0, {4, 1}}, {-90, {1, -4}}, {90, {-1, 4}}, {180, {-4, -1}}};
+    float x = 0;
+    for (const Case& c : cases) {
+        fire->transform().SetRotation(c.rotation);
+        Ball red = MakeBall("Red", {x += 3, 6});  // at rest, out of the flame's way
+        fire->TriggerEnter("", red.object);
+        EXPECT_NEAR(red.body->velocity().x, c.push.x, 1e-3f) << "gun turned " << c.rotation;
+        EXPECT_NEAR(red.body->velocity().y, c.push.y, 1e-3f) << "gun turned " << c.rotation;
+    }
+}
+
+TEST_F(FireGunTest, AGunFacingDownPushesTheBallItBurnsAwayFromItNotUpIntoIt) {
+    fire->transform().SetPosition(Vec3(0, 2.6f, 0));
+    fire->transform().SetRotation(-90);
+    MakeGround({0.1f, -0.9f}, {3, 1});
+    Ball red = MakeBall("Red", {0.1f, 0.1f});
+    EXPECT_FALSE(DiesBy(red, 2.9f)) << "no flame, no harm";
+    ASSERT_TRUE(DiesBy(red, 3.4f)) << "the flame reaches down to the ball";
+    EXPECT_LT(hitVelocity.y, -3) << "pushed down, away from the gun";
+}
+
 }  // namespace
 }  // namespace BallTest
