@@ -141,6 +141,13 @@ TEST_P(LevelContentTest, SolutionWinsTheLevel) {
     const std::string failure = PlayScript(solution, SceneName(level), MAX_SOLUTION_FRAMES);
     EXPECT_EQ(failure, "") << solution.filename();
     EXPECT_TRUE(Logged("Lv_" + std::to_string(level) + "_W")) << SceneName(level) << " was not won";
+    // The solution shows the way through: no ball dies on it (a death it wins anyway is a hazard that the
+    // intended route cannot pass fairly).
+    if (auto* controller = GamePlay::GamePlayController::Instance()) {
+        EXPECT_EQ(controller->deathCount(), 0) << solution.filename() << " loses a ball on the way";
+    } else {
+        ADD_FAILURE() << SceneName(level) << " has no level controller at the end of its solution";
+    }
     // A solution is a short walk through the level: at most a minute and a half of play.
     EXPECT_LE(Engine::Time::frameCount() - start, MAX_WINNING_FRAMES) << solution.filename() << " takes too long";
     EXPECT_FALSE(Engine::SceneManager::LastErrorWasContent()) << Engine::SceneManager::LastError();
@@ -241,6 +248,10 @@ TEST_P(LevelContentTest, SolutionStillWinsWithItsInputsThreeFramesEarlyOrLate) {
         const fs::path script = dir.Write("shifted.script", ShiftedScript(presses, shifts, level));
         const bool won = PlayScript(script, SceneName(level), MAX_SOLUTION_FRAMES).empty();
         EXPECT_TRUE(won) << SceneName(level) << " is lost with the solution's presses " << v.name;
+        // ...and wins it as cleanly: three frames either way do not put a ball into a hazard.
+        const auto* controller = GamePlay::GamePlayController::Instance();
+        EXPECT_TRUE(controller && controller->deathCount() == 0)
+            << SceneName(level) << " loses a ball with the solution's presses " << v.name;
     }
 }
 
