@@ -1,6 +1,6 @@
 // The floor of a cold start: a program that loads the libraries the game links (SDL2 and its mixer, fonts
-// and images, Box2D, SQLite, spdlog, libcurl, libnotify, fontconfig) and initialises SDL's events, timer
-// and game controllers as the game's event pump does, then quits.
+// and images, Box2D, SQLite, spdlog, fontconfig; not libcurl or libnotify, which the game opens on first
+// use) and initialises SDL's events, timer and game controllers as the game's event pump does, then quits.
 #include <SDL2/SDL.h>
 
 int main() {

@@ -7,8 +7,9 @@
 //
 // Removing during a walk is safe (the walk skips the hole); adding during a walk is not (as with a vector).
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/core/pointer_index.h"
 
 namespace Engine {
 
@@ -37,21 +38,21 @@ public:
 
     // Adds item at the end (once: an item already in the list stays where it is).
     void Add(T* item) {
-        if (!item || _index.count(item)) return;
+        if (!item || _index.Contains(item)) return;
         if (_holes > 16 && _holes * 4 > _items.size()) Compact();
-        _index.emplace(item, _items.size());
+        _index.Set(item, _items.size());
         _items.push_back(item);
     }
     // Whether item was in the list.
     bool Remove(T* item) {
-        auto it = _index.find(item);
-        if (it == _index.end()) return false;
-        _items[it->second] = nullptr;
-        _index.erase(it);
+        const size_t* at = _index.Find(item);
+        if (!at) return false;
+        _items[*at] = nullptr;
+        _index.Erase(item);
         ++_holes;
         return true;
     }
-    bool Contains(T* item) const { return _index.count(item) != 0; }
+    bool Contains(T* item) const { return _index.Contains(item); }
     size_t size() const { return _index.size(); }
     bool empty() const { return _index.empty(); }
     void clear() {
@@ -75,7 +76,7 @@ private:
         size_t kept = 0;
         for (T* item : _items) {
             if (!item) continue;
-            _index[item] = kept;
+            _index.Set(item, kept);
             _items[kept++] = item;
         }
         _items.resize(kept);
@@ -83,7 +84,7 @@ private:
     }
 
     std::vector<T*> _items;
-    std::unordered_map<T*, size_t> _index;
+    PointerIndex<T> _index;
     size_t _holes = 0;
 };
 

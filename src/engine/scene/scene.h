@@ -3,8 +3,9 @@
 // the persistent scene holds the objects that survive every load.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/core/pointer_index.h"
 
 namespace Engine {
 
@@ -37,7 +38,7 @@ private:
     // In the order they were added; a detached root leaves a hole (null) until a later AddRoot squeezes the
     // holes out, so detaching costs O(1) however many roots there are. The last entry is never a hole.
     std::vector<std::shared_ptr<GameObject>> _roots;
-    std::unordered_map<GameObject*, size_t> _rootIndex;
+    PointerIndex<GameObject> _rootIndex;
     size_t _holes = 0;
 };
 

@@ -1,19 +1,18 @@
 #include "engine/services/notifications/desktop_notifications.h"
 
-#include <dlfcn.h>
 #include <libnotify/notify.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
 #include "engine/core/json_parse.h"
 #include "engine/core/time.h"
 #include "engine/services/ads/ad_worker.h"
+#include "engine/services/shared_library.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 
@@ -38,33 +37,18 @@ struct Notify {
 const Notify& LoadNotify() {
     static const Notify notify = [] {
         Notify n;
-#ifdef __EMSCRIPTEN__
-        // A page opens no shared libraries (and aborts on dlopen): notifications are only logged there.
+        SharedLibrary lib = SharedLibrary::Open(NOTIFY_LIBRARY);
+        lib.Find(n.isInitted, "notify_is_initted");
+        lib.Find(n.uninit, "notify_uninit");
+        lib.Find(n.init, "notify_init");
+        lib.Find(n.notificationNew, "notify_notification_new");
+        lib.Find(n.setCategory, "notify_notification_set_category");
+        lib.Find(n.show, "notify_notification_show");
+        lib.Find(n.errorFree, "g_error_free");  // GLib's functions come with libnotify's own needs
+        lib.Find(n.objectUnref, "g_object_unref");
+        n.loaded = lib.ok();
+        if (!n.loaded) spdlog::info("desktop notifications are off: {}", lib.error());
         return n;
-#endif
-        void* lib = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            spdlog::info("desktop notifications are off: libnotify could not be loaded ({})",
-                         why ? why : "libnotify.so.4 not found");
-            return n;
-        }
-        bool all = true;
-        auto find = [&](auto& fn, const char* name) {  // GLib's functions come with libnotify's own needs
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            all = all && fn;
-        };
-        find(n.isInitted, "notify_is_initted");
-        find(n.uninit, "notify_uninit");
-        find(n.init, "notify_init");
-        find(n.notificationNew, "notify_notification_new");
-        find(n.setCategory, "notify_notification_set_category");
-        find(n.show, "notify_notification_show");
-        find(n.errorFree, "g_error_free");
-        find(n.objectUnref, "g_object_unref");
-        if (!all) spdlog::info("desktop notifications are off: libnotify lacks a function the game uses");
-        n.loaded = all;
-        return n;  // the library stays open for the rest of the run
     }();
     return notify;
 }

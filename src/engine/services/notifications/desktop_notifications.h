@@ -16,6 +16,9 @@ namespace Engine {
 class KeyValueStore;
 class AdWorker;
 
+// The library desktop notifications go through, opened when the first one is shown.
+inline constexpr const char* NOTIFY_LIBRARY = "libnotify.so.4";
+
 struct DesktopNotificationsOptions {
     // Show due notifications on the desktop when a session bus exists (window runs); otherwise log them.
     bool useSessionBus = false;

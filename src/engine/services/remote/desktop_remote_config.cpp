@@ -26,7 +26,6 @@ DesktopRemoteConfig::DesktopRemoteConfig(DesktopRemoteConfigOptions options)
     : _options(std::move(options)),
       _worker(std::make_unique<AdWorker>(_options.lockstep ? AdWorker::Pacing::Lockstep
                                                            : AdWorker::Pacing::RealTime)) {
-    HttpGlobalInit();
     if (_options.cacheInSaveStore) LoadCache();
     if (_options.lockstep) {
         _worker->Release(Time::unscaledTime());

@@ -1,12 +1,12 @@
 #include "engine/services/remote/http_get.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <type_traits>
+
+#include "engine/services/shared_library.h"
 
 namespace Engine {
 namespace {
@@ -28,30 +28,17 @@ struct Curl {
 const Curl& LoadCurl() {
     static const Curl curl = [] {
         Curl c;
-#ifdef __EMSCRIPTEN__
-        // A page opens no shared libraries (and aborts on dlopen): there is no download in the browser build.
-        c.error = "libcurl is not part of the browser build";
+        SharedLibrary lib = SharedLibrary::Open(CURL_LIBRARY);
+        lib.Find(c.globalInit, "curl_global_init");
+        lib.Find(c.easyInit, "curl_easy_init");
+        lib.Find(c.easySetopt, "curl_easy_setopt");
+        lib.Find(c.easyPerform, "curl_easy_perform");
+        lib.Find(c.easyGetinfo, "curl_easy_getinfo");
+        lib.Find(c.easyStrerror, "curl_easy_strerror");
+        lib.Find(c.easyCleanup, "curl_easy_cleanup");
+        c.loaded = lib.ok();
+        c.error = lib.error();
         return c;
-#endif
-        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            c.error = std::string("libcurl could not be loaded (") + (why ? why : "libcurl.so.4 not found") + ")";
-            return c;
-        }
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (!fn && c.error.empty()) c.error = std::string("libcurl has no ") + name;
-        };
-        find(c.globalInit, "curl_global_init");
-        find(c.easyInit, "curl_easy_init");
-        find(c.easySetopt, "curl_easy_setopt");
-        find(c.easyPerform, "curl_easy_perform");
-        find(c.easyGetinfo, "curl_easy_getinfo");
-        find(c.easyStrerror, "curl_easy_strerror");
-        find(c.easyCleanup, "curl_easy_cleanup");
-        c.loaded = c.error.empty();
-        return c;  // the library stays open for the rest of the run
     }();
     return curl;
 }
@@ -82,14 +69,16 @@ std::optional<std::filesystem::path> FilePath(const std::string& url) {
     return std::filesystem::path(rest);
 }
 
-}  // namespace
-
-void HttpGlobalInit() {
+// On the first download, on whichever worker thread makes it: libcurl's global set-up is thread-safe in the
+// versions the game runs with (7.84 on), and the once-flag holds every other first caller until it is done.
+void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (const Curl& c = LoadCurl(); c.loaded) c.globalInit(CURL_GLOBAL_DEFAULT);
     });
 }
+
+}  // namespace
 
 HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes) {
     HttpGetResult result;
@@ -101,7 +90,7 @@ HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxB
             return result;
         }
     }
-    HttpGlobalInit();
+    GlobalInitOnce();
     const Curl& lib = LoadCurl();
     if (!lib.loaded) {
         result.error = lib.error;

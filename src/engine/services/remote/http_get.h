@@ -1,11 +1,14 @@
 #pragma once
 // One GET of a small document over HTTP(S), or a file:// read, through libcurl, for the services that
-// fetch their data (remote configuration). Blocking: call it on a worker thread.
+// fetch their data (remote configuration). Blocking: call it on a worker thread (any thread will do).
 #include <cstddef>
 #include <optional>
 #include <string>
 
 namespace Engine {
+
+// The library the fetches go through, opened on the first one.
+inline constexpr const char* CURL_LIBRARY = "libcurl.so.4";
 
 struct HttpGetResult {
     // The transfer itself worked (the server may still have answered with an error status).
@@ -26,8 +29,5 @@ HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxB
 
 // The URL without what could be secret in it (user and password, query, fragment), for log lines.
 std::string UrlForLog(const std::string& url);
-
-// Call once on the main thread before the first HttpGet (libcurl's set-up is not thread-safe).
-void HttpGlobalInit();
 
 }  // namespace Engine
