@@ -18,7 +18,9 @@ void ExpectSameAsMap(const Engine::PointerIndex<int>& index, const std::map<cons
         const size_t* at = index.Find(key);
         auto it = expected.find(key);
         ASSERT_EQ(at != nullptr, it != expected.end());
-        if (at) ASSERT_EQ(*at, it->second);
+        if (at) {
+            ASSERT_EQ(*at, it->second);
+        }
     }
 }
 
