@@ -85,7 +85,13 @@ protected:
     static void OnClick(const Engine::Ref<Engine::Button>& button, Listeners&&... listeners) {
         AddClickListeners(button, {Action(std::forward<Listeners>(listeners))...}, false);
     }
-    // The same, dropping first what the scene or an earlier opening wired to the button.
+    // Listens to a control's value (a toggle's, a slider's) with `fn` on this popup; a control the scene left
+    // out is skipped.
+    template <class Control, class T, class Value>
+    void OnValueChanged(const Engine::Ref<Control>& control, void (T::*fn)(Value)) {
+        if (Control* c = control.Get()) c->onValueChanged.AddListener(Bound(fn));
+    }
+    // Adds to the button's clicks, as OnClick, dropping first what the scene or an earlier opening wired to it.
     template <class... Listeners>
     static void SetOnClick(const Engine::Ref<Engine::Button>& button, Listeners&&... listeners) {
         AddClickListeners(button, {Action(std::forward<Listeners>(listeners))...}, true);

@@ -75,14 +75,14 @@ void PausePopup::RegisterEvent() {
     if (!FirstRegistration()) return;
     openAction = Bound(&PausePopup::OnStart);
     closeAction = Bound(&PausePopup::OnClose);
-    if (Engine::Toggle* t = sound.Get()) t->onValueChanged.AddListener(Bound(&PausePopup::OnSoundChange));
-    if (Engine::Toggle* t = music.Get()) t->onValueChanged.AddListener(Bound(&PausePopup::OnMusicChange));
     OnClick(closeButton, PlayClick, Bound(&PausePopup::Resume));
     OnClick(continueButton, PlayClick, Bound(&PausePopup::Resume));
     OnClick(restartButton, PlayClick, Bound(&PausePopup::ReStartLevel));
     OnClick(skipButton, PlayClick, Bound(&PausePopup::SkipLevel));
     OnClick(homeButton, PlayClick, Bound(&PausePopup::Home));
     OnClick(settingsButton, PlayClick, Bound(&PausePopup::ShowSettings));
+    OnValueChanged(sound, &PausePopup::OnSoundChange);
+    OnValueChanged(music, &PausePopup::OnMusicChange);
 }
 
 void PausePopup::ShowSettings() {

@@ -30,7 +30,7 @@ void RatingPopup::RegisterEvent() {
     closeAction = Bound(&RatingPopup::OnClose);
     OnClick(rateButton, Bound(&RatingPopup::Rate));
     OnClick(laterButton, Bound(&RatingPopup::ClosePopup));
-    if (Engine::Slider* s = slider.Get()) s->onValueChanged.AddListener(Bound(&RatingPopup::OnValueChange));
+    OnValueChanged(slider, &RatingPopup::OnValueChange);
 }
 
 void RatingPopup::Initialized() {

@@ -26,8 +26,8 @@ void SettingsPopup::RegisterEvent() {
     if (!FirstRegistration()) return;
     openAction = Bound(&SettingsPopup::OnStart);
     closeAction = Bound(&SettingsPopup::OnClose);
-    if (Engine::Slider* s = soundSlider.Get()) s->onValueChanged.AddListener(Bound(&SettingsPopup::OnSoundVolume));
-    if (Engine::Slider* s = musicSlider.Get()) s->onValueChanged.AddListener(Bound(&SettingsPopup::OnMusicVolume));
+    OnValueChanged(soundSlider, &SettingsPopup::OnSoundVolume);
+    OnValueChanged(musicSlider, &SettingsPopup::OnMusicVolume);
     OnClick(closeButton, Bound(&SettingsPopup::Close));
     OnClick(doneButton, Bound(&SettingsPopup::Close));
 }

@@ -38,12 +38,9 @@ void SkinPopup::RegisterEvent() {
         if (auto* menu = MenuScene::Instance()) menu->UpdateBall();
         close();
     });
-    const auto listen = [this](Engine::Toggle* toggle, void (SkinPopup::*handler)(bool)) {
-        if (toggle) toggle->onValueChanged.AddListener(Bound(handler));
-    };
-    listen(premiumToggle.Get(), &SkinPopup::OnPremiumTabSelected);
-    listen(rescueToggle.Get(), &SkinPopup::OnRescueTabSelected);
-    listen(purchaseToggle.Get(), &SkinPopup::OnPurchaseTabSelected);
+    OnValueChanged(premiumToggle, &SkinPopup::OnPremiumTabSelected);
+    OnValueChanged(rescueToggle, &SkinPopup::OnRescueTabSelected);
+    OnValueChanged(purchaseToggle, &SkinPopup::OnPurchaseTabSelected);
 }
 
 void SkinPopup::OnStart() { Body::Open(container.Get()); }
