@@ -5,6 +5,9 @@
 //      record is saved to IndexedDB (a screenshot of level 1 is taken on the way).
 //   3. The page is loaded again: the record is still there (a screenshot of the menu is taken).
 //   4. Level 8 left idle for 600 frames: its frame time, for comparison with the native offscreen frame.
+//   5. A small desktop window: the page's full-screen button stands beside the game, over none of it (a
+//      screenshot of the menu is taken).
+//   6. A screen of three device pixels a CSS pixel: the game's canvas draws at two.
 // Also printed: the download's size (compressed) and the time to the first frame.
 //   node tests/web/browser_test.mjs [BUILD_DIR]       (scripts/web-test runs it)
 import { spawn } from 'node:child_process';
@@ -19,6 +22,8 @@ const BUILD = path.resolve(process.argv[2] || path.join(ROOT, 'build-web'));
 const SHOTS = path.join(BUILD, 'screenshots');
 const CHROMIUM = process.env.CHROMIUM || 'chromium';
 const SIZE = '1280x720';
+// The page's rail beside the game on a desktop (web/shell.html), which holds its full-screen button.
+const RAIL = 52;
 
 // --- A static server for the build and the test's own scripts ------------------------------------------
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -125,9 +130,27 @@ class Page {
   async start() {
     await this.send('Runtime.enable');
     await this.send('Page.enable');
-    // The page exactly 1280x720 CSS pixels at one device pixel each, as the native comparison frame.
+    // The game exactly 1280x720 CSS pixels at one device pixel each, as the native comparison frame (the
+    // page is wider by the rail beside it).
     const [width, height] = SIZE.split('x').map(Number);
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    await this.viewport(width + RAIL, height, 1);
+  }
+  viewport(width, height, deviceScaleFactor) {
+    return this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
+  }
+  async evaluate(expression) {
+    const { result } = await this.send('Runtime.evaluate', { expression, returnByValue: true });
+    return result.value;
+  }
+  // Where the canvas and the full-screen button stand (CSS pixels), and the canvas's own pixels.
+  layout() {
+    return this.evaluate(`(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+      const canvas = document.getElementById('canvas'), button = document.getElementById('fullscreen');
+      return { canvas: box(canvas), pixels: { w: canvas.width, h: canvas.height }, button: box(button),
+               buttonShown: getComputedStyle(button).display !== 'none',
+               page: { w: innerWidth, h: innerHeight } };
+    })()`);
   }
   async go(query) {
     this.lines = [];
@@ -241,6 +264,33 @@ async function main() {
     await page.go('scene=Level%208&frames=600');
     const frameTime = await page.waitFor(/^frame time: /, 120000);
     check('level 8 runs 600 frames in the browser', frameTime !== null, frameTime ? 'level 8 ' + frameTime : null, page);
+
+    // 5. A small desktop window: the full-screen button is shown, inside the page and outside the game.
+    await page.viewport(800, 450, 1);
+    await page.go('frames=240');
+    const small = await page.waitFor(/^scene: Menu$/, 60000);
+    if (small) {
+      await sleep(1000);
+      console.log('screenshot: ' + await page.screenshot('menu_small_window.png'));
+    }
+    const l = small && await page.layout();
+    const apart = l && (l.button.x >= l.canvas.x + l.canvas.w || l.button.x + l.button.w <= l.canvas.x ||
+                        l.button.y >= l.canvas.y + l.canvas.h || l.button.y + l.button.h <= l.canvas.y);
+    const inside = l && l.button.x >= 0 && l.button.y >= 0 && l.button.x + l.button.w <= l.page.w &&
+                   l.button.y + l.button.h <= l.page.h;
+    check('in a small window the full-screen button stands beside the game, over none of it',
+          !!(l && l.buttonShown && apart && inside), l && JSON.stringify({ canvas: l.canvas, button: l.button }), page);
+
+    // 6. Three device pixels a CSS pixel: the canvas draws at two, its backing store twice its CSS size.
+    const [width, height] = SIZE.split('x').map(Number);
+    await page.viewport(width + RAIL, height, 3);
+    await page.go('frames=240');
+    const dense = await page.waitFor(/^scene: Menu$/, 60000);
+    if (dense) await sleep(500);
+    const d = dense && await page.layout();
+    check('on a screen of density 3 the canvas draws at density 2',
+          !!(d && d.pixels.w === Math.round(2 * d.canvas.w) && d.pixels.h === Math.round(2 * d.canvas.h)),
+          d && `canvas ${d.canvas.w}x${d.canvas.h} CSS pixels, ${d.pixels.w}x${d.pixels.h} drawn`, page);
   } finally {
     clearTimeout(timeout);
     await browser.close();

@@ -6,7 +6,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/audio/simple_audio.h"
-#include "game/level_objects/air_column_fade.h"
 
 namespace GamePlay {
 
@@ -37,43 +36,26 @@ void BigFan::Init() {
     }
 }
 
+Engine::Collider2D* BigFan::AirArea() const { return collider2D.Get(); }
+
 void BigFan::Start() {
     if (!close) {
-        _isOpen = true;
+        MarkOn();
         if (Sound::SimpleAudio* a = audio.Get()) a->Play(true);
         return;
     }
-    _isOpen = false;
-    if (Engine::BoxCollider2D* box = collider2D.Get()) box->SetEnabled(false);
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(false);
-    if (Engine::SpriteRenderer* l = line.Get()) l->color.a = 0;
+    SwitchOffAtOnce();
     if (Sound::SimpleAudio* a = audio.Get()) a->Stop();
 }
 
-void BigFan::OnDestroy() { _fade.Kill(); }
-
 void BigFan::Open() {
-    _isOpen = true;
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(true);
+    Switch(true);
     if (Sound::SimpleAudio* a = audio.Get()) a->Play(true);
-    Fade(1, true);
 }
 
 void BigFan::Close() {
-    _isOpen = false;
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(false);
+    Switch(false);
     if (Sound::SimpleAudio* a = audio.Get()) a->Stop();
-    Fade(0, false);
-}
-
-void BigFan::Fade(float alpha, bool colliderAtEnd) {
-    Engine::Ref<BigFan> self = SelfRef<BigFan>();
-    // Each call starts its own fade; the collider follows whichever fade ends last, which is the later call's.
-    _fade = FadeAirColumn(line, alpha, FADE_SECONDS, [self, colliderAtEnd] {
-        if (BigFan* fan = self.Get()) {
-            if (Engine::BoxCollider2D* box = fan->collider2D.Get()) box->SetEnabled(colliderAtEnd);
-        }
-    });
 }
 
 }  // namespace GamePlay

@@ -3,34 +3,23 @@
 // Switches turn it on and off; the column fades in and out over a second and pushes from the end of the
 // fade-in until the end of the fade-out.
 #include "engine/content/component_registry.h"
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/tween/tween_handle.h"
+#include "game/level_objects/big_fan_base.h"
 
 namespace Engine {
 class BoxCollider2D;
 class BuoyancyEffector2D;
-class GameObject;
-class SpriteRenderer;
 }  // namespace Engine
-
-namespace Sound {
-class SimpleAudio;
-}
 
 namespace GamePlay {
 
-class BigFan : public Engine::Component {
+// Its audio's clip loops while it is on.
+class BigFan : public BigFanBase {
 public:
-    static constexpr float FADE_SECONDS = 1.0f;
     // How far the column's foot sits below the fan's origin (inside the housing).
     static constexpr float FOOT = 0.7f;
 
-    bool close = false;                               // starts switched off
-    Engine::Ref<Engine::GameObject> effect;           // the blowing effect, shown while on
-    Engine::Ref<Engine::SpriteRenderer> line;         // the visible air column, faded in and out
-    Engine::Ref<Sound::SimpleAudio> audio;            // its own clip loops while on
     float height = 6;                                 // of the air column
     Engine::Ref<Engine::SpriteRenderer> renderer;     // the air area's sprite, sized by Init
     Engine::Ref<Engine::BoxCollider2D> collider2D;    // the air area, enabled only while on
@@ -44,18 +33,12 @@ public:
     // only the height, so this runs when the fan is loaded.
     void Init();
 
-    bool IsOpen() const { return _isOpen; }
-
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     std::string TypeName() const override { return "BigFan"; }
 
-private:
-    void Fade(float alpha, bool colliderAtEnd);
-
-    bool _isOpen = true;
-    Engine::TweenHandle _fade;
+protected:
+    Engine::Collider2D* AirArea() const override;
 };
 
 }  // namespace GamePlay

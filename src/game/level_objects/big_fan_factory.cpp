@@ -5,7 +5,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/audio/simple_audio.h"
-#include "game/level_objects/air_column_fade.h"
 
 namespace GamePlay {
 
@@ -18,15 +17,16 @@ void BigFanFactory::Start() {
 }
 
 void BigFanFactory::OnDestroy() {
-    _fade.Kill();
+    BigFanBase::OnDestroy();
     _spin.Kill();
 }
+
+Engine::Collider2D* BigFanFactory::AirArea() const { return collider.Get(); }
 
 void BigFanFactory::Open() { Run(true); }
 
 void BigFanFactory::Run(bool withSound) {
-    _isOpen = true;
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(true);
+    Switch(true);
     if (withSound) {
         if (Sound::SimpleAudio* a = audio.Get()) a->Play(false);
     }
@@ -40,28 +40,15 @@ void BigFanFactory::Run(bool withSound) {
                     .SetLoops(-1, Engine::LoopType::Yoyo)
                     .SetTarget(t, blades->Lifetime());
     }
-    Fade(1, true);
 }
 
 void BigFanFactory::Close() {
-    _isOpen = false;
-    if (Engine::GameObject* fx = effect.Get()) fx->SetActive(false);
+    Switch(false);
     // The blades stop where they are; the start-up sound, a one-shot, is left to finish.
     _spin.Kill();
-    Fade(0, false);
 }
 
 bool BigFanFactory::IsSpinning() const { return _spin.IsActive(); }
-
-void BigFanFactory::Fade(float alpha, bool colliderAtEnd) {
-    Engine::Ref<BigFanFactory> self = SelfRef<BigFanFactory>();
-    // Each call starts its own fade; the collider follows whichever fade ends last, which is the later call's.
-    _fade = FadeAirColumn(line, alpha, FADE_SECONDS, [self, colliderAtEnd] {
-        if (BigFanFactory* fan = self.Get()) {
-            if (Engine::Collider2D* c = fan->collider.Get()) c->SetEnabled(colliderAtEnd);
-        }
-    });
-}
 
 }  // namespace GamePlay
 

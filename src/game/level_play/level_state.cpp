@@ -1,7 +1,7 @@
 #include "game/level_play/level_state.h"
 
 #include <array>
-#include <initializer_list>
+#include <vector>
 
 namespace GamePlay {
 
@@ -21,89 +21,72 @@ constexpr LevelTransition STAY{Kind::Stay, S::Starting};
 constexpr LevelTransition BACK{Kind::Back, S::Starting};
 constexpr LevelTransition BEHIND{Kind::Behind, S::Starting};
 
-// Events that leave the level for another scene; accepted until the level is already being left.
-constexpr Row HOME{E::Home, To(S::Leaving)};
-constexpr Row RESTART{E::Restart, To(S::Leaving)};
-constexpr Row SKIP{E::Skip, To(S::Leaving)};
+using Rows = std::vector<Row>;
+
+Rows operator+(Rows rows, const Rows& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
 
 using Table = std::array<std::array<LevelTransition, LEVEL_EVENT_COUNT>, LEVEL_STATE_COUNT>;
 
 // Every event not listed for a state is refused there.
 Table BuildTable() {
+    // Events that leave the level for another scene; accepted until the level is already being left.
+    const Rows LEAVING = {{E::Home, To(S::Leaving)}, {E::Restart, To(S::Leaving)}, {E::Skip, To(S::Leaving)}};
+    // ... and the forced win, accepted until the win is stored.
+    const Rows UNTIL_WON = Rows{{E::Win, To(S::Won)}} + LEAVING;
+    // ... and both balls at their open gates, accepted until they are home or the level is lost.
+    const Rows UNTIL_HOME = Rows{{E::GatesOpen, To(S::Winning)}} + UNTIL_WON;
+    // While the player steers (or looks around): pausing, a cinematic, a death, a revival.
+    const Rows STEERING = {{E::Pause, To(S::Paused)},
+                           {E::CinematicStart, To(S::Cinematic)},
+                           {E::Death, To(S::Dying)},
+                           {E::Revive, To(S::Reviving)}};
+
     Table table{};
-    auto state = [&table](S s, std::initializer_list<Row> rows) {
+    auto state = [&table](S s, const Rows& rows) {
         for (const Row& row : rows) table[static_cast<int>(s)][static_cast<int>(row.event)] = row.transition;
     };
-    state(S::Starting, {{E::Start, To(S::Playing)},
-                        {E::Death, To(S::Dying)},
-                        {E::GatesOpen, To(S::Winning)},
-                        {E::Win, To(S::Won)},
-                        HOME, RESTART, SKIP});
-    state(S::Playing, {{E::Pause, To(S::Paused)},
-                       {E::LookAroundStart, To(S::LookingAround)},
-                       {E::CinematicStart, To(S::Cinematic)},
-                       {E::Death, To(S::Dying)},
-                       {E::Revive, To(S::Reviving)},
-                       {E::GatesOpen, To(S::Winning)},
-                       {E::Win, To(S::Won)},
-                       HOME, RESTART, SKIP});
+    state(S::Starting, Rows{{E::Start, To(S::Playing)}, {E::Death, To(S::Dying)}} + UNTIL_HOME);
+    state(S::Playing, Rows{{E::LookAroundStart, To(S::LookingAround)}} + STEERING + UNTIL_HOME);
     // Only the play the stick held comes back when it is let go; a cinematic overtakes it.
-    state(S::LookingAround, {{E::Pause, To(S::Paused)},
-                             {E::LookAroundEnd, To(S::Playing)},
-                             {E::CinematicStart, To(S::Cinematic)},
-                             {E::Death, To(S::Dying)},
-                             {E::Revive, To(S::Reviving)},
-                             {E::GatesOpen, To(S::Winning)},
-                             {E::Win, To(S::Won)},
-                             HOME, RESTART, SKIP});
+    state(S::LookingAround, Rows{{E::LookAroundEnd, To(S::Playing)}} + STEERING + UNTIL_HOME);
     // The resume goes back to what the pause interrupted (a death wait stays a death wait). Under the pause
     // popup nothing moves; what happens all the same (a cinematic ending in real time, a stick let go) moves
     // the interrupted state instead, and the resume finds it there. A restart that finds no life for the
     // death it interrupted is the loss.
-    state(S::Paused, {{E::Resume, BACK},
-                      {E::LookAroundStart, BEHIND},
-                      {E::LookAroundEnd, BEHIND},
-                      {E::CinematicStart, BEHIND},
-                      {E::CinematicEnd, BEHIND},
-                      {E::Death, BEHIND},
-                      {E::Revive, BEHIND},
-                      {E::Revived, BEHIND},
-                      {E::OutOfLives, To(S::Losing)},
-                      {E::GatesOpen, To(S::Winning)},
-                      {E::Win, To(S::Won)},
-                      HOME, RESTART, SKIP});
-    state(S::Cinematic, {{E::Pause, To(S::Paused)},
-                         {E::CinematicEnd, To(S::Playing)},
-                         {E::Death, To(S::Dying)},
-                         {E::GatesOpen, To(S::Winning)},
-                         {E::Win, To(S::Won)},
-                         HOME, RESTART, SKIP});
+    state(S::Paused, Rows{{E::Resume, BACK},
+                          {E::LookAroundStart, BEHIND},
+                          {E::LookAroundEnd, BEHIND},
+                          {E::CinematicStart, BEHIND},
+                          {E::CinematicEnd, BEHIND},
+                          {E::Death, BEHIND},
+                          {E::Revive, BEHIND},
+                          {E::Revived, BEHIND},
+                          {E::OutOfLives, To(S::Losing)}} +
+                         UNTIL_HOME);
+    state(S::Cinematic, Rows{{E::Pause, To(S::Paused)}, {E::CinematicEnd, To(S::Playing)}, {E::Death, To(S::Dying)}} +
+                            UNTIL_HOME);
     // A dead ball is never handed back by a look-around, a cinematic or a resume: only its revival does.
-    state(S::Dying, {{E::Pause, To(S::Paused)},
-                     {E::Death, STAY},
-                     {E::Revive, To(S::Reviving)},
-                     {E::Revived, STAY},  // another ball is back; this one still lies dead
-                     {E::OutOfLives, To(S::Losing)},
-                     {E::GatesOpen, To(S::Winning)},
-                     {E::Win, To(S::Won)},
-                     HOME, RESTART, SKIP});
-    state(S::Reviving, {{E::Pause, To(S::Paused)},
-                        {E::Death, To(S::Dying)},
-                        {E::Revive, STAY},
-                        {E::Revived, To(S::Playing)},
-                        {E::OutOfLives, To(S::Losing)},
-                        {E::GatesOpen, To(S::Winning)},
-                        {E::Win, To(S::Won)},
-                        HOME, RESTART, SKIP});
+    state(S::Dying, Rows{{E::Pause, To(S::Paused)},
+                         {E::Death, STAY},
+                         {E::Revive, To(S::Reviving)},
+                         {E::Revived, STAY},  // another ball is back; this one still lies dead
+                         {E::OutOfLives, To(S::Losing)}} +
+                        UNTIL_HOME);
+    state(S::Reviving, Rows{{E::Pause, To(S::Paused)},
+                            {E::Death, To(S::Dying)},
+                            {E::Revive, STAY},
+                            {E::Revived, To(S::Playing)},
+                            {E::OutOfLives, To(S::Losing)}} +
+                           UNTIL_HOME);
     // Once both balls are home a ball lost costs nothing and play is not handed back.
-    state(S::Winning, {{E::Win, To(S::Won)}, HOME, RESTART, SKIP});
-    state(S::Won, {HOME, RESTART, SKIP});
+    state(S::Winning, UNTIL_WON);
+    state(S::Won, LEAVING);
     // The loss owns the screen: no pause; only the lose popup's paid revive or leaving gets out.
-    state(S::Losing, {{E::Revive, To(S::Reviving)},
-                      {E::LoseShown, To(S::Lost)},
-                      {E::Win, To(S::Won)},
-                      HOME, RESTART, SKIP});
-    state(S::Lost, {{E::Revive, To(S::Reviving)}, {E::Win, To(S::Won)}, HOME, RESTART, SKIP});
+    state(S::Losing, Rows{{E::Revive, To(S::Reviving)}, {E::LoseShown, To(S::Lost)}} + UNTIL_WON);
+    state(S::Lost, Rows{{E::Revive, To(S::Reviving)}} + UNTIL_WON);
     state(S::Leaving, {});
     return table;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -57,11 +58,18 @@ int BasePopup::GetSortingOrder() { return CanvasPopup().sortingOrder(); }
 
 void BasePopup::SetSortingOrder(int value) { CanvasPopup().SetSortingOrder(value); }
 
-BasePopup::Action BasePopup::Guarded(void (BasePopup::*fn)()) {
-    Engine::Ref<BasePopup> self = SelfRef<BasePopup>();
-    return [self, fn] {
-        if (BasePopup* p = self.Get()) (p->*fn)();
-    };
+bool BasePopup::FirstRegistration() {
+    if (_registered) return false;
+    _registered = true;
+    return true;
+}
+
+void BasePopup::AddClickListeners(const Engine::Ref<Engine::Button>& button, std::initializer_list<Action> listeners,
+                                  bool replace) {
+    Engine::Button* b = button.Get();
+    if (!b) return;
+    if (replace) b->onClick.RemoveAllListeners();
+    for (const Action& listener : listeners) b->onClick.AddListener(listener);
 }
 
 void BasePopup::KillRootTweens() {
@@ -123,7 +131,7 @@ void BasePopup::Close() {
     // closeAction may have shown the popup again or finished it some other way.
     if (!_closing) return;
 
-    Action done = Guarded(&BasePopup::FinishClose);
+    Action done = Bound(&BasePopup::FinishClose);
     if (displayType == PopupDisplayType::None) {
         done();
     } else if (displayType == PopupDisplayType::Zoom) {

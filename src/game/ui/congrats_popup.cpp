@@ -38,25 +38,13 @@ const char* SPAWN_ROUTINE = "SpawnFireWork";
 }  // namespace
 
 void CongratsPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<CongratsPopup> self = SelfRef<CongratsPopup>();
-    if (Engine::Button* b = gotItButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* p = self.Get()) p->GotIt();
-        });
-    }
-    if (Engine::Button* b = okButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* menu = MenuScene::Instance()) menu->UpdateBall();
-            if (auto* p = self.Get()) p->Confirm();
-        });
-    }
-    if (Engine::Button* b = skipButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* p = self.Get()) p->Skip();
-        });
-    }
+    if (!FirstRegistration()) return;
+    OnClick(gotItButton, Bound(&CongratsPopup::GotIt));
+    OnClick(okButton, [confirm = Bound(&CongratsPopup::Confirm)] {
+        if (auto* menu = MenuScene::Instance()) menu->UpdateBall();
+        confirm();
+    });
+    OnClick(skipButton, Bound(&CongratsPopup::Skip));
 }
 
 void CongratsPopup::ShowSkin(const std::string& skin) {

@@ -65,7 +65,6 @@ private:
     void ShowSkin(const std::string& skin);
     void StartFireworks();
 
-    bool _isInit = false;
     std::string _skin;
     std::optional<std::vector<std::string>> _skinList;
     int _indexSkin = 0;

@@ -21,20 +21,10 @@ const Scriptable::DailyGiftData* DailyGiftPopup::Data() {
 }
 
 void DailyGiftPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<DailyGiftPopup> self = SelfRef<DailyGiftPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) p->OnClose();
-    };
-    if (Engine::Button* b = backButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* p = self.Get()) p->ClosePopUp();
-        });
-    }
+    if (!FirstRegistration()) return;
+    openAction = Bound(&DailyGiftPopup::OnStart);
+    closeAction = Bound(&DailyGiftPopup::OnClose);
+    OnClick(backButton, Bound(&DailyGiftPopup::ClosePopUp));
 }
 
 void DailyGiftPopup::Initialized() {

@@ -41,7 +41,6 @@ private:
     void OnClose();
     const Scriptable::DailyGiftData* Data();
 
-    bool _isInit = false;
 };
 
 }  // namespace UIController

@@ -26,20 +26,10 @@ const Scriptable::SkinData* GiftPopup::Catalogue() const {
 }
 
 void GiftPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<GiftPopup> self = SelfRef<GiftPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) p->OnClose();
-    };
-    if (Engine::Button* b = backButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* p = self.Get()) p->ClosePopUp();
-        });
-    }
+    if (!FirstRegistration()) return;
+    openAction = Bound(&GiftPopup::OnStart);
+    closeAction = Bound(&GiftPopup::OnClose);
+    OnClick(backButton, Bound(&GiftPopup::ClosePopUp));
 }
 
 void GiftPopup::Initialized() {

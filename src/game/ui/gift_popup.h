@@ -47,7 +47,6 @@ private:
     void OnClose();
     const Scriptable::SkinData* Catalogue() const;
 
-    bool _isInit = false;
     Engine::TweenHandle _openAll;
 };
 

@@ -70,25 +70,13 @@ void LosePopup::Init() {
 }
 
 void LosePopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<LosePopup> self = SelfRef<LosePopup>();
-    auto bind = [self](void (LosePopup::*fn)()) {
-        return [self, fn] {
-            if (LosePopup* p = self.Get()) (p->*fn)();
-        };
-    };
-    openAction = bind(&LosePopup::OnStart);
-    closeAction = bind(&LosePopup::OnClose);
-    openCompleteAction = bind(&LosePopup::OnStartComplete);
-    auto wire = [&](Engine::Button* button, void (LosePopup::*fn)()) {
-        if (!button) return;
-        button->onClick.AddListener(PlayClick);
-        button->onClick.AddListener(bind(fn));
-    };
-    wire(closeButton.Get(), &LosePopup::Home);
-    wire(replayButton.Get(), &LosePopup::RestartLevel);
-    wire(addLifeButton.Get(), &LosePopup::AddLife);
+    if (!FirstRegistration()) return;
+    openAction = Bound(&LosePopup::OnStart);
+    closeAction = Bound(&LosePopup::OnClose);
+    openCompleteAction = Bound(&LosePopup::OnStartComplete);
+    OnClick(closeButton, PlayClick, Bound(&LosePopup::Home));
+    OnClick(replayButton, PlayClick, Bound(&LosePopup::RestartLevel));
+    OnClick(addLifeButton, PlayClick, Bound(&LosePopup::AddLife));
 }
 
 void LosePopup::OnStart() { Body::Open(container.Get(), PlayPopupSound); }

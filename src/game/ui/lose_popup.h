@@ -53,7 +53,6 @@ private:
     Engine::Task GoHome();
 
     int32_t _remainTime = CountDownTime;
-    bool _isInit = false;
     // Each Init starts a new generation; a countdown left from an earlier show stops touching the popup,
     // so it cannot wake the replay button of the new show early.
     uint32_t _generation = 0;

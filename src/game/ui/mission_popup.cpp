@@ -37,24 +37,12 @@ int MissionPopup::LastShippedLevel() {
 }
 
 void MissionPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<MissionPopup> self = SelfRef<MissionPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) p->OnClose();
-    };
-    const auto bind = [self](Engine::Button* button, void (MissionPopup::*action)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, action] {
-            if (auto* p = self.Get()) (p->*action)();
-        });
-    };
-    bind(closeButton.Get(), &MissionPopup::ClosePopUp);
-    bind(nextButton.Get(), &MissionPopup::OnNextClick);
-    bind(preButton.Get(), &MissionPopup::OnPrevClick);
+    if (!FirstRegistration()) return;
+    openAction = Bound(&MissionPopup::OnStart);
+    closeAction = Bound(&MissionPopup::OnClose);
+    OnClick(closeButton, Bound(&MissionPopup::ClosePopUp));
+    OnClick(nextButton, Bound(&MissionPopup::OnNextClick));
+    OnClick(preButton, Bound(&MissionPopup::OnPrevClick));
 }
 
 void MissionPopup::Initialized() {

@@ -48,7 +48,6 @@ private:
     void UpdatePageButtons();
 
     int _currentPage = 0;
-    bool _isInit = false;
 };
 
 }  // namespace UIController

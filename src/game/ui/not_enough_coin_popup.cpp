@@ -27,26 +27,16 @@ void NotEnoughCoinPopup::Initialized(Action callback) {
 }
 
 void NotEnoughCoinPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<NotEnoughCoinPopup> self = SelfRef<NotEnoughCoinPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) Body::Open(p->container.Get());
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) Body::Close(p->container.Get());
-    };
-    if (Engine::Button* b = adButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* p = self.Get()) p->BuyAd();
-        });
-    }
-    if (Engine::Button* b = closeButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (auto* p = self.Get()) p->ClosePopup();
-        });
-    }
+    if (!FirstRegistration()) return;
+    openAction = Bound(&NotEnoughCoinPopup::OnStart);
+    closeAction = Bound(&NotEnoughCoinPopup::OnClose);
+    OnClick(adButton, Bound(&NotEnoughCoinPopup::BuyAd));
+    OnClick(closeButton, Bound(&NotEnoughCoinPopup::ClosePopup));
 }
+
+void NotEnoughCoinPopup::OnStart() { Body::Open(container.Get()); }
+
+void NotEnoughCoinPopup::OnClose() { Body::Close(container.Get()); }
 
 void NotEnoughCoinPopup::ClosePopup() {
     PlayButtonClickSound();

@@ -32,8 +32,9 @@ public:
 
 private:
     void RegisterEvent();
+    void OnStart();
+    void OnClose();
 
-    bool _isInit = false;
     Action _complete;
     // Counts openings, so an ad answering for an earlier opening grants nothing now.
     int _opening = 0;

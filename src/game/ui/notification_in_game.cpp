@@ -21,27 +21,21 @@ void NotificationInGame::Initialized(const std::string& description) {
 }
 
 void NotificationInGame::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<NotificationInGame> self = SelfRef<NotificationInGame>();
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) p->OnClose();
-    };
-    openCompleteAction = [self] {
-        if (auto* p = self.Get()) {
-            p->_waiting = true;
-            p->_stayed = 0;
-        }
-    };
+    if (!FirstRegistration()) return;
+    openAction = Bound(&NotificationInGame::OnStart);
+    closeAction = Bound(&NotificationInGame::OnClose);
+    openCompleteAction = Bound(&NotificationInGame::OnStartComplete);
 }
 
 void NotificationInGame::OnStart() {
     // A show over one that is still waiting starts the wait again once its own animation is done.
     _waiting = false;
     PlayLevelPopupSound();
+}
+
+void NotificationInGame::OnStartComplete() {
+    _waiting = true;
+    _stayed = 0;
 }
 
 void NotificationInGame::OnClose() {

@@ -31,9 +31,10 @@ public:
 private:
     void RegisterEvent();
     void OnStart();
+    // The show animation has ended: the stay starts.
+    void OnStartComplete();
     void OnClose();
 
-    bool _isInit = false;
     bool _waiting = false;
     float _stayed = 0;
 };

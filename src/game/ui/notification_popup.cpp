@@ -15,33 +15,19 @@ void NotificationPopup::Initialized(const std::string& title, const std::string&
 }
 
 void NotificationPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
+    if (!FirstRegistration()) return;
+    openAction = Bound(&NotificationPopup::OnStart);
+    closeAction = Bound(&NotificationPopup::OnClose);
+    OnClick(xButton, PopupBodyAnimation::PlayButtonClickSound, Bound(&NotificationPopup::Close));
+    // The action button does exactly what this popup says, whatever the scene wired to it.
+    SetOnClick(closeButton, PopupBodyAnimation::PlayButtonClickSound, Bound(&NotificationPopup::RunAction));
+}
+
+void NotificationPopup::RunAction() {
     Engine::Ref<NotificationPopup> self = SelfRef<NotificationPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) p->OnClose();
-    };
-    if (Engine::Button* x = xButton.Get()) {
-        x->onClick.AddListener([self] {
-            PopupBodyAnimation::PlayButtonClickSound();
-            if (auto* p = self.Get()) p->Close();
-        });
-    }
-    if (Engine::Button* b = closeButton.Get()) {
-        // The action button does exactly what this popup says, whatever the scene wired to it.
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([self] {
-            PopupBodyAnimation::PlayButtonClickSound();
-            auto* p = self.Get();
-            if (!p) return;
-            // The callback may show another notification, which replaces _callback: run a copy.
-            if (Action callback = p->_callback) callback();
-            if ((p = self.Get())) p->Close();
-        });
-    }
+    // The callback may show another notification, which replaces _callback: run a copy.
+    if (Action callback = _callback) callback();
+    if (NotificationPopup* p = self.Get()) p->Close();
 }
 
 void NotificationPopup::OnStart() { PopupBodyAnimation::Open(container.Get()); }

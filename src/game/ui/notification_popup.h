@@ -32,8 +32,9 @@ private:
     void RegisterEvent();
     void OnStart();
     void OnClose();
+    // The action button: the caller's action, then the close.
+    void RunAction();
 
-    bool _isInit = false;
     Action _callback;
 };
 

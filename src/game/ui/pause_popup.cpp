@@ -72,37 +72,17 @@ void PausePopup::Init() {
 }
 
 void PausePopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<PausePopup> self = SelfRef<PausePopup>();
-    auto bind = [self](void (PausePopup::*fn)()) {
-        return [self, fn] {
-            if (PausePopup* p = self.Get()) (p->*fn)();
-        };
-    };
-    openAction = bind(&PausePopup::OnStart);
-    closeAction = bind(&PausePopup::OnClose);
-    if (Engine::Toggle* t = sound.Get()) {
-        t->onValueChanged.AddListener([self](bool isOn) {
-            if (PausePopup* p = self.Get()) p->OnSoundChange(isOn);
-        });
-    }
-    if (Engine::Toggle* t = music.Get()) {
-        t->onValueChanged.AddListener([self](bool isOn) {
-            if (PausePopup* p = self.Get()) p->OnMusicChange(isOn);
-        });
-    }
-    auto wire = [&](Engine::Button* button, void (PausePopup::*fn)()) {
-        if (!button) return;
-        button->onClick.AddListener(PlayClick);
-        button->onClick.AddListener(bind(fn));
-    };
-    wire(closeButton.Get(), &PausePopup::Resume);
-    wire(continueButton.Get(), &PausePopup::Resume);
-    wire(restartButton.Get(), &PausePopup::ReStartLevel);
-    wire(skipButton.Get(), &PausePopup::SkipLevel);
-    wire(homeButton.Get(), &PausePopup::Home);
-    wire(settingsButton.Get(), &PausePopup::ShowSettings);
+    if (!FirstRegistration()) return;
+    openAction = Bound(&PausePopup::OnStart);
+    closeAction = Bound(&PausePopup::OnClose);
+    OnClick(closeButton, PlayClick, Bound(&PausePopup::Resume));
+    OnClick(continueButton, PlayClick, Bound(&PausePopup::Resume));
+    OnClick(restartButton, PlayClick, Bound(&PausePopup::ReStartLevel));
+    OnClick(skipButton, PlayClick, Bound(&PausePopup::SkipLevel));
+    OnClick(homeButton, PlayClick, Bound(&PausePopup::Home));
+    OnClick(settingsButton, PlayClick, Bound(&PausePopup::ShowSettings));
+    OnValueChanged(sound, &PausePopup::OnSoundChange);
+    OnValueChanged(music, &PausePopup::OnMusicChange);
 }
 
 void PausePopup::ShowSettings() {

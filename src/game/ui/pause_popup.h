@@ -50,9 +50,6 @@ public:
     void ForceWin();
 
     std::string TypeName() const override { return "PausePopup"; }
-
-private:
-    bool _isInit = false;
 };
 
 }  // namespace UIController::Popup

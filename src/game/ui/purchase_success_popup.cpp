@@ -47,13 +47,8 @@ void PurchaseSuccessPopup::Initialized(PurchaseType type, int64_t value, Action 
     _closeCallback = std::move(closeCallback);
     _granted = false;
     ShowReward(type, value, coinValue.Get(), lifeValue.Get(), coinValueText.Get(), lifeValueText.Get());
+    SetOnClick(closeButton, Bound(&PurchaseSuccessPopup::OnCloseButton));
     Engine::Ref<PurchaseSuccessPopup> self = SelfRef<PurchaseSuccessPopup>();
-    if (Engine::Button* button = closeButton.Get()) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([self] {
-            if (auto* popup = self.Get()) popup->OnCloseButton();
-        });
-    }
     // The back key closes the popup without its button; the reward still goes out, once.
     closeAction = [self] {
         auto* popup = self.Get();

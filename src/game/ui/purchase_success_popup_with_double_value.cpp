@@ -21,19 +21,9 @@ void PurchaseSuccessPopupWithDoubleValue::Initialized(PurchaseType type, int64_t
     ++_opening;
     PurchaseSuccessPopup::ShowReward(type, value, coinValue.Get(), lifeValue.Get(), coinValueText.Get(),
                                      lifeValueText.Get());
+    SetOnClick(closeButton, Bound(&PurchaseSuccessPopupWithDoubleValue::OnCloseButton));
+    SetOnClick(doubleButton, Bound(&PurchaseSuccessPopupWithDoubleValue::OnDoubleButton));
     Engine::Ref<PurchaseSuccessPopupWithDoubleValue> self = SelfRef<PurchaseSuccessPopupWithDoubleValue>();
-    if (Engine::Button* button = closeButton.Get()) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([self] {
-            if (auto* popup = self.Get()) popup->OnCloseButton();
-        });
-    }
-    if (Engine::Button* button = doubleButton.Get()) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([self] {
-            if (auto* popup = self.Get()) popup->OnDoubleButton();
-        });
-    }
     // The back key closes the popup without either button: that takes the plain reward, once.
     closeAction = [self] {
         auto* popup = self.Get();

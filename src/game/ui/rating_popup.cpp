@@ -25,30 +25,12 @@ void MenuSound(void (Sound::SoundMenuController::*play)()) {
 }  // namespace
 
 void RatingPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<RatingPopup> self = SelfRef<RatingPopup>();
-    openAction = [self] {
-        if (RatingPopup* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (RatingPopup* p = self.Get()) p->OnClose();
-    };
-    if (Engine::Button* b = rateButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (RatingPopup* p = self.Get()) p->Rate();
-        });
-    }
-    if (Engine::Button* b = laterButton.Get()) {
-        b->onClick.AddListener([self] {
-            if (RatingPopup* p = self.Get()) p->ClosePopup();
-        });
-    }
-    if (Engine::Slider* s = slider.Get()) {
-        s->onValueChanged.AddListener([self](float value) {
-            if (RatingPopup* p = self.Get()) p->OnValueChange(value);
-        });
-    }
+    if (!FirstRegistration()) return;
+    openAction = Bound(&RatingPopup::OnStart);
+    closeAction = Bound(&RatingPopup::OnClose);
+    OnClick(rateButton, Bound(&RatingPopup::Rate));
+    OnClick(laterButton, Bound(&RatingPopup::ClosePopup));
+    OnValueChanged(slider, &RatingPopup::OnValueChange);
 }
 
 void RatingPopup::Initialized() {

@@ -41,7 +41,6 @@ private:
     void OnStart();
     void OnClose();
 
-    bool _isInit = false;
 };
 
 }  // namespace UIController

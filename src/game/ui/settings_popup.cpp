@@ -22,36 +22,22 @@ void PlayPopupSound() {
 
 }  // namespace
 
-void SettingsPopup::Bind() {
-    if (_bound) return;
-    _bound = true;
-    Engine::Ref<SettingsPopup> self = SelfRef<SettingsPopup>();
-    openAction = [self] {
-        if (SettingsPopup* p = self.Get()) Vantor::PopUpController::PopupBodyAnimation::Open(p->container.Get(), PlayPopupSound);
-    };
-    closeAction = [self] {
-        if (SettingsPopup* p = self.Get()) Vantor::PopUpController::PopupBodyAnimation::Close(p->container.Get(), PlayPopupSound);
-    };
-    if (Engine::Slider* s = soundSlider.Get()) {
-        s->onValueChanged.AddListener([self](float v) {
-            if (SettingsPopup* p = self.Get()) p->OnSoundVolume(v);
-        });
-    }
-    if (Engine::Slider* s = musicSlider.Get()) {
-        s->onValueChanged.AddListener([self](float v) {
-            if (SettingsPopup* p = self.Get()) p->OnMusicVolume(v);
-        });
-    }
-    for (Engine::Button* b : {closeButton.Get(), doneButton.Get()}) {
-        if (!b) continue;
-        b->onClick.AddListener([self] {
-            if (SettingsPopup* p = self.Get()) p->Close();
-        });
-    }
+void SettingsPopup::RegisterEvent() {
+    if (!FirstRegistration()) return;
+    openAction = Bound(&SettingsPopup::OnStart);
+    closeAction = Bound(&SettingsPopup::OnClose);
+    OnValueChanged(soundSlider, &SettingsPopup::OnSoundVolume);
+    OnValueChanged(musicSlider, &SettingsPopup::OnMusicVolume);
+    OnClick(closeButton, Bound(&SettingsPopup::Close));
+    OnClick(doneButton, Bound(&SettingsPopup::Close));
 }
 
+void SettingsPopup::OnStart() { Vantor::PopUpController::PopupBodyAnimation::Open(container.Get(), PlayPopupSound); }
+
+void SettingsPopup::OnClose() { Vantor::PopUpController::PopupBodyAnimation::Close(container.Get(), PlayPopupSound); }
+
 void SettingsPopup::Init() {
-    Bind();
+    RegisterEvent();
     if (Engine::Slider* s = soundSlider.Get()) s->SetValueWithoutNotify(Sound::SoundManager::SfxVolume());
     if (Engine::Slider* s = musicSlider.Get()) s->SetValueWithoutNotify(Sound::SoundManager::BgmVolume());
     if (Engine::Text* t = soundValue.Get()) t->text = Percent(Sound::SoundManager::SfxVolume());

@@ -32,8 +32,9 @@ public:
     std::string TypeName() const override { return "SettingsPopup"; }
 
 private:
-    void Bind();
-    bool _bound = false;
+    void RegisterEvent();
+    void OnStart();
+    void OnClose();
 };
 
 }  // namespace UIController::Popup

@@ -33,28 +33,22 @@ int64_t SkinExpiredPopup::Price() const {
 }
 
 void SkinExpiredPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<SkinExpiredPopup> self = SelfRef<SkinExpiredPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) Body::Open(p->container.Get());
-    };
+    if (!FirstRegistration()) return;
+    openAction = Bound(&SkinExpiredPopup::OnStart);
     // Every way out ends the trial, the back key too: only the try button keeps it, and that leaves the menu.
-    closeAction = [self] {
+    closeAction = [close = Bound(&SkinExpiredPopup::OnClose)] {
         UserDataController::ClearDemoSkin();
         if (auto* menu = MenuScene::Instance()) menu->UpdateBall();
-        if (auto* p = self.Get()) Body::Close(p->container.Get());
+        close();
     };
-    const auto bind = [self](Engine::Button* button, void (SkinExpiredPopup::*action)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, action] {
-            if (auto* p = self.Get()) (p->*action)();
-        });
-    };
-    bind(closeButton.Get(), &SkinExpiredPopup::ClosePopup);
-    bind(buyByCoinButton.Get(), &SkinExpiredPopup::BuyByCoinNow);
-    bind(tryButton.Get(), &SkinExpiredPopup::TryNow);
+    OnClick(closeButton, Bound(&SkinExpiredPopup::ClosePopup));
+    OnClick(buyByCoinButton, Bound(&SkinExpiredPopup::BuyByCoinNow));
+    OnClick(tryButton, Bound(&SkinExpiredPopup::TryNow));
 }
+
+void SkinExpiredPopup::OnStart() { Body::Open(container.Get()); }
+
+void SkinExpiredPopup::OnClose() { Body::Close(container.Get()); }
 
 void SkinExpiredPopup::Initialized() {
     RegisterEvent();

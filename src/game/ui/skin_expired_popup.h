@@ -51,10 +51,11 @@ public:
 
 private:
     void RegisterEvent();
+    void OnStart();
+    void OnClose();
     const Scriptable::SkinData* Catalogue() const;
 
     Scriptable::SkinInfo _skinInfo;
-    bool _isInit = false;
     std::string _skinName;
     // Counts openings, so a late ad answer for an earlier opening does nothing.
     int _opening = 0;

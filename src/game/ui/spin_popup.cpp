@@ -70,19 +70,10 @@ const Scriptable::LuckySpinData* SpinPopup::Table() {
 }
 
 void SpinPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<SpinPopup> self = SelfRef<SpinPopup>();
-    const auto bind = [&self](const Engine::Ref<Engine::Button>& button, void (SpinPopup::*handler)()) {
-        if (Engine::Button* b = button.Get()) {
-            b->onClick.AddListener([self, handler] {
-                if (SpinPopup* popup = self.Get()) (popup->*handler)();
-            });
-        }
-    };
-    bind(closeButton, &SpinPopup::OnCloseButtonClick);
-    bind(adSpinButton, &SpinPopup::OnAdSpinButtonClick);
-    bind(freeSpinButton, &SpinPopup::OnFreeSpinButtonClick);
+    if (!FirstRegistration()) return;
+    OnClick(closeButton, Bound(&SpinPopup::OnCloseButtonClick));
+    OnClick(adSpinButton, Bound(&SpinPopup::OnAdSpinButtonClick));
+    OnClick(freeSpinButton, Bound(&SpinPopup::OnFreeSpinButtonClick));
 }
 
 void SpinPopup::Initialized() {

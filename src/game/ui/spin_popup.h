@@ -89,7 +89,6 @@ private:
     Engine::Task CountDown();
     const Scriptable::LuckySpinData* Table();
 
-    bool _isInit = false;
     int _lastIndex = 0;
     bool _spinning = false;
     bool _freeReady = false;

@@ -81,36 +81,17 @@ void WinPopup::Initialized() {
 }
 
 void WinPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<WinPopup> self = SelfRef<WinPopup>();
+    if (!FirstRegistration()) return;
     if (Engine::Button* x2 = x2CoinButton.Get()) {
         if (auto* image = x2->gameObject().GetComponent<Engine::Image>()) _x2Color = image->color;
     }
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnOpen();
-    };
+    openAction = Bound(&WinPopup::OnOpen);
     closeAction = [] {
         if (auto* menu = MenuScene::Instance()) menu->ShowBottomRight();
     };
-    if (Engine::Button* b = homeButton.Get()) {
-        b->onClick.AddListener([self] {
-            ClickSound();
-            if (auto* p = self.Get()) p->Home();
-        });
-    }
-    if (Engine::Button* b = x2CoinButton.Get()) {
-        b->onClick.AddListener([self] {
-            ClickSound();
-            if (auto* p = self.Get()) p->DoubleCoin();
-        });
-    }
-    if (Engine::Button* b = nextLevelButton.Get()) {
-        b->onClick.AddListener([self] {
-            ClickSound();
-            if (auto* p = self.Get()) p->NextLevel();
-        });
-    }
+    OnClick(homeButton, ClickSound, Bound(&WinPopup::Home));
+    OnClick(x2CoinButton, ClickSound, Bound(&WinPopup::DoubleCoin));
+    OnClick(nextLevelButton, ClickSound, Bound(&WinPopup::NextLevel));
 }
 
 void WinPopup::OnOpen() {

@@ -64,7 +64,6 @@ private:
     Engine::Task IncreaseCoinEffect();
     Engine::RectTransform* Rect(Engine::Button* button) const;
 
-    bool _isInit = false;
     UserDataModel::LastLevelInfo _lastLevel;
     int64_t _creditedCoin = 0;
     bool _doubled = false;

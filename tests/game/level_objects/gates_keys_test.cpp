@@ -40,6 +40,13 @@ protected:
         Engine::Lifecycle::DeferScope wiring;
         AnyGate g{kind};
         g.audio = Player(colour + "GateSound");
+        // Both kinds play the same clips through their own sound player.
+        const auto giveSounds = [&](auto* gate) {
+            gate->open = openClip;
+            gate->close = closeClip;
+            gate->setKey = setKeyClip;
+            gate->simpleAudio = g.audio->SelfRef<Sound::SimpleAudio>();
+        };
         if (kind == Kind::Basic) {
             g.basic = MakeTriggerArea<BasicGate>(at, {1.2f, 2}, {colour});
             g.leaf = GameObject::Create("Leaf", &g.basic->gameObject());
@@ -47,10 +54,7 @@ protected:
             g.basic->gate = g.leaf->SelfRef();
             g.basic->openY = 1.8f;
             g.basic->closeY = 0;
-            g.basic->open = openClip;
-            g.basic->close = closeClip;
-            g.basic->setKey = setKeyClip;
-            g.basic->simpleAudio = g.audio->SelfRef<Sound::SimpleAudio>();
+            giveSounds(g.basic);
         } else {
             GameObject* o = GameObject::Create(colour + "Gate");
             o->transform().SetPosition(Vec3(at, 0));
@@ -64,10 +68,7 @@ protected:
             g.pair->gateRight = g.leaf->SelfRef();
             g.pair->openX = 1.1f;
             g.pair->closeX = 0.3f;
-            g.pair->open = openClip;
-            g.pair->close = closeClip;
-            g.pair->setKey = setKeyClip;
-            g.pair->simpleAudio = g.audio->SelfRef<Sound::SimpleAudio>();
+            giveSounds(g.pair);
             Gate* gate = g.pair;
             Area(at, {1.2f, 2}, {"Red", "Blue"}, [gate](const std::string& t, GameObject* b) { gate->TriggerEnter(t, b); },
                  [gate](const std::string& t, GameObject* b) { gate->TriggerExit(t, b); });

@@ -12,8 +12,8 @@ using json = nlohmann::json;
 
 class HazardContentTest : public PlacementLoadTest {
 protected:
-    // The load's message for a level holding a checkpoint "cp" and `placed`; "" when it loads.
-    std::string LoadError(const json& placed) {
+    // A level holding a checkpoint "cp" and `placed`.
+    std::string LoadError(const json& placed) override {
         return LoadLevelError(json::array({{{"id", "cp"}, {"prefab", "checkpoint"}, {"name", "Check"}}, placed}),
                               "content/levels/level_9.json");
     }
@@ -27,11 +27,7 @@ TEST_F(HazardContentTest, BrokenHazardsFailNamingTheFileTheObjectAndTheField) {
         for (auto& [k, v] : fields.items()) base[key][k] = v;
         return base;
     };
-    struct Case {
-        json placed;
-        std::vector<std::string> expected;  // empty: loads
-    };
-    const Case cases[] = {
+    const PlacementCase cases[] = {
         {Placed("moving_saw", "Track", sawCp), {}},
         {Placed("moving_saw", "Track", with(sawCp, "MovingSaw", {{"points", {"start"}}})),
          {"content/levels/level_9.json", "object 'Track", "field 'MovingSaw.points'", "at least 2 items, got 1"}},
@@ -66,15 +62,7 @@ TEST_F(HazardContentTest, BrokenHazardsFailNamingTheFileTheObjectAndTheField) {
         {Placed("fire_gun", "Flamer", {{"FireGun", {{"checkPoint", "cp"}, {"delay", -0.5}}}}),
          {"object 'Flamer", "field 'FireGun.delay'", "at least 0, got -0.5"}},
     };
-    for (const auto& c : cases) {
-        const std::string error = LoadError(c.placed);
-        if (c.expected.empty()) {
-            EXPECT_EQ(error, "") << c.placed.dump();
-            continue;
-        }
-        EXPECT_FALSE(error.empty()) << c.placed.dump();
-        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
-    }
+    ExpectLoadErrors(cases);
 }
 
 }  // namespace

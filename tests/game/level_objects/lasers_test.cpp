@@ -12,7 +12,7 @@
 #include "game/level_objects/laser.h"
 #include "game/level_objects/laser_gun.h"
 #include "game/level_objects/rotate_laser.h"
-#include "game/level_play/ball_world.h"
+#include "terrain_world.h"
 
 namespace BallTest {
 namespace {
@@ -22,54 +22,24 @@ Vec2 Heading(float degrees) {
     return {std::cos(a), std::sin(a)};
 }
 
-class LaserTest : public BallWorld {
+class LaserTest : public TerrainTest::TerrainWorld {
 protected:
     void SetUp() override {
-        BallWorld::SetUp();
-        Engine::SceneLoader::Install();
-        MakeLevelController();
+        TerrainWorld::SetUp();
         cp = MakeCheckPoint({-8, 1});
-    }
-    template <class T>
-    T* Place(const std::string& prefab, Vec2 at = {}) {
-        GameObject* root = Engine::SceneLoader::InstantiatePrefab(prefab, nullptr);
-        EXPECT_NE(root, nullptr);
-        if (!root) return nullptr;
-        root->transform().SetPosition(Vec3(at, 0));
-        return root->GetComponent<T>();
     }
     // A gun at (x, 0) aiming straight up, its beam from (x, 0.5).
     LaserGun* GunUp(std::vector<std::string> tags, float x = 0) {
-        gun = Place<LaserGun>("laser_gun", {x, 0});
+        gun = PlaceAt<LaserGun>("laser_gun", {x, 0});
         gun->collisionTags = std::move(tags);
         gun->laser->checkPoint = cp->SelfRef<CheckPoint>();
         return gun;
-    }
-    void At(float t) {
-        const int target = int(std::lround(t * 60));
-        Frames(target - _frame);
-        _frame = target;
     }
     const std::vector<Vec2>& Drawn() const { return gun->laser->laserLine->points; }
     Vec2 Glow() const { return gun->laser->end->transform().position().xy(); }
 
     CheckPoint* cp = nullptr;
     LaserGun* gun = nullptr;
-    // Steps frame by frame up to `t`; true as soon as the ball is dead (before the level can revive it), with
-    // its velocity at that moment in `hitVelocity`.
-    bool DiesBy(const Ball& b, float t) {
-        while (_frame < int(std::lround(t * 60))) {
-            Frames(1);
-            ++_frame;
-            if (b.health->IsDie()) {
-                hitVelocity = b.body->velocity();
-                return true;
-            }
-        }
-        return false;
-    }
-    int _frame = 0;
-    Vec2 hitVelocity;
 };
 
 TEST_F(LaserTest, ABeamWithNothingInItsWayRunsItsFullReachWithItsGlowAtTheEnd) {
@@ -220,7 +190,7 @@ TEST_F(LaserTest, AGunThatStartsOffShowsNoBeamAndMakesNoSoundUntilSwitchedOnAndS
 // ---- Rotating hub ----
 
 TEST_F(LaserTest, AHubTurnsOnceEverySpeedSecondsCarryingItsBeamsAndStopsWhilePaused) {
-    auto* hub = Place<RotateLaser>("rotate_laser");
+    auto* hub = PlaceAt<RotateLaser>("rotate_laser", {});
     hub->speed = 6;
     hub->clockWise = true;
     for (auto& l : hub->lasers) l->checkPoint = cp->SelfRef<CheckPoint>();
@@ -244,7 +214,7 @@ TEST_F(LaserTest, AHubTurnsOnceEverySpeedSecondsCarryingItsBeamsAndStopsWhilePau
 }
 
 TEST_F(LaserTest, AHubsBeamKillsABallItSweepsOverWithinItsReach) {
-    auto* hub = Place<RotateLaser>("rotate_laser");
+    auto* hub = PlaceAt<RotateLaser>("rotate_laser", {});
     hub->speed = 6;
     hub->clockWise = true;
     for (auto& l : hub->lasers) l->checkPoint = cp->SelfRef<CheckPoint>();
@@ -264,7 +234,7 @@ class FireGunTest : public LaserTest {
 protected:
     void SetUp() override {
         LaserTest::SetUp();
-        fire = Place<FireGun>("fire_gun");
+        fire = PlaceAt<FireGun>("fire_gun", {});
         fire->checkPoint = cp->SelfRef<CheckPoint>();
         fire->delayStart = 2;
         fire->delay = 1;

@@ -12,8 +12,8 @@ using json = nlohmann::json;
 
 class LightContentTest : public PlacementLoadTest {
 protected:
-    // The load's message for a level holding a barrier "gate" and `placed`; "" when it loads.
-    std::string LoadError(const json& placed) {
+    // A level holding a barrier "gate" and `placed`.
+    std::string LoadError(const json& placed) override {
         return LoadLevelError(json::array({{{"id", "gate"}, {"prefab", "switch_barrier"}, {"name", "Gate"}}, placed}),
                               "content/levels/level_24.json");
     }
@@ -22,11 +22,7 @@ protected:
 TEST_F(LightContentTest, BrokenLightObjectsFailNamingTheFileTheObjectAndTheField) {
     const json opens = {{"LightReceiver", {{"OnLightReceive", {{{"target", "gate"}, {"method", "SwitchBarrier.Open"}}}},
                                            {"OnLightInactive", {{{"target", "gate"}, {"method", "SwitchBarrier.Close"}}}}}}};
-    struct Case {
-        json placed;
-        std::vector<std::string> expected;  // empty: loads
-    };
-    const Case cases[] = {
+    const PlacementCase cases[] = {
         {Placed("light_source", "Lamp"), {}},
         {Placed("light_source", "Lamp", {{"LightSource", {{"light", nullptr}}}}),
          {"content/levels/level_24.json", "object 'Lamp", "field 'LightSource.light'", "is required"}},
@@ -57,16 +53,7 @@ TEST_F(LightContentTest, BrokenLightObjectsFailNamingTheFileTheObjectAndTheField
         {Placed("rotate_mirror", "Turner", {{"ObjectTrigger", {{"collisionTags", {"Red", "Bleu"}}}}}),
          {"object 'Turner", "collisionTags[1]'", "unknown value \"Bleu\""}},
     };
-    for (const auto& c : cases) {
-        const std::string error = LoadError(c.placed);
-        if (c.expected.empty()) {
-            EXPECT_EQ(error, "") << c.placed.dump();
-            continue;
-        }
-        EXPECT_FALSE(error.empty()) << c.placed.dump();
-        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    }
+    ExpectLoadErrors(cases);
 }
 
 }  // namespace

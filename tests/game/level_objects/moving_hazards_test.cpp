@@ -11,46 +11,12 @@
 #include "game/level_objects/spider.h"
 #include "game/level_objects/spike.h"
 #include "game/level_objects/stamping.h"
-#include "game/level_play/ball_world.h"
+#include "terrain_world.h"
 
 namespace BallTest {
 namespace {
 
-class MovingHazardTest : public BallWorld {
-protected:
-    void SetUp() override {
-        BallWorld::SetUp();
-        Engine::SceneLoader::Install();
-        MakeLevelController();
-    }
-    template <class T>
-    T* Place(const std::string& prefab) {
-        GameObject* root = Engine::SceneLoader::InstantiatePrefab(prefab, nullptr);
-        EXPECT_NE(root, nullptr);
-        return root ? root->GetComponent<T>() : nullptr;
-    }
-    // Steps game time to `t` seconds after the first frame, in whole frames of 1/60 s.
-    void At(float t) {
-        const int target = int(std::lround(t * 60));
-        Frames(target - _frame);
-        _frame = target;
-    }
-    // Steps frame by frame up to `t`; true as soon as the ball is dead (before the level can revive it), with
-    // its velocity at that moment in `hitVelocity`.
-    bool DiesBy(const Ball& b, float t) {
-        while (_frame < int(std::lround(t * 60))) {
-            Frames(1);
-            ++_frame;
-            if (b.health->IsDie()) {
-                hitVelocity = b.body->velocity();
-                return true;
-            }
-        }
-        return false;
-    }
-    int _frame = 0;
-    Vec2 hitVelocity;
-};
+using MovingHazardTest = TerrainTest::TerrainWorld;
 
 // ---- Saw ----
 

@@ -12,15 +12,13 @@ using json = nlohmann::json;
 
 class PushersContentTest : public PlacementLoadTest {
 protected:
-    std::string LoadError(const json& placed) { return LoadLevelError(json::array({placed}), "content/levels/level_21.json"); }
+    std::string LoadError(const json& placed) override {
+        return LoadLevelError(json::array({placed}), "content/levels/level_21.json");
+    }
 };
 
 TEST_F(PushersContentTest, BrokenFansSpringsAndBoxesFailNamingTheFileTheObjectAndTheField) {
-    struct Case {
-        json placed;
-        std::vector<std::string> expected;  // empty: loads
-    };
-    const Case cases[] = {
+    const PlacementCase cases[] = {
         {Placed("big_fan", "Fan", json::object()), {}},
         {Placed("big_fan", "Fan", {{"BigFan", {{"height", 0}}}}),
          {"content/levels/level_21.json", "object 'Fan'", "field 'BigFan.height'", "at least 0.5, got 0"}},
@@ -44,15 +42,7 @@ TEST_F(PushersContentTest, BrokenFansSpringsAndBoxesFailNamingTheFileTheObjectAn
         {Placed("wood_box", "Crate", {{"ObjectTrigger", {{"collisionTags", {"Watr"}}}}}),
          {"object 'Crate'", "collisionTags[0]'", "unknown value \"Watr\""}},
     };
-    for (const auto& c : cases) {
-        const std::string error = LoadError(c.placed);
-        if (c.expected.empty()) {
-            EXPECT_EQ(error, "") << c.placed.dump();
-            continue;
-        }
-        EXPECT_FALSE(error.empty()) << c.placed.dump();
-        for (const auto& piece : c.expected) EXPECT_NE(error.find(piece), std::string::npos) << error;
-    }
+    ExpectLoadErrors(cases);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/config/config.h"
 #include "game/player_data/daily_gift_data.h"
 #include "game/player_data/user_data_controller.h"
-#include "support/temp_dir.h"
+#include "record_on_fixed_clock.h"
 
 using Engine::Clock;
 using Engine::DateTime;
@@ -22,20 +21,9 @@ namespace {
 // Created in the evening, so the next calendar day begins a few hours later.
 const DateTime CREATED(2026, 12, 22, 21, 30);
 
-class DailyGiftDaysTest : public ::testing::Test {
+class DailyGiftDaysTest : public RecordOnFixedClockTest {
 protected:
-    void SetUp() override {
-        GamePlay::Config::ResetToDefaults();
-        Clock::SetFixed(CREATED);
-        UserDataController::UnloadUserData();
-        Engine::Storage::OpenMain(dir.path() / "save.db");
-        UserDataController::LoadUserData();
-    }
-    void TearDown() override {
-        UserDataController::UnloadUserData();
-        Engine::Storage::CloseMain();
-        Clock::UseSystem();
-    }
+    DailyGiftDaysTest() : RecordOnFixedClockTest(CREATED) {}
 
     // The seven cells as the popup shows them now.
     static std::vector<DailyGiftStatus> Cells() {
@@ -49,8 +37,6 @@ protected:
     static int Count(const std::vector<DailyGiftStatus>& cells, DailyGiftStatus status) {
         return static_cast<int>(std::count(cells.begin(), cells.end(), status));
     }
-
-    TestSupport::TempDir dir;
 };
 
 TEST_F(DailyGiftDaysTest, DaysAreTwentyFourHourPeriodsFromTheCreationWhateverTheClockSays) {

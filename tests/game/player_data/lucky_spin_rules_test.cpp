@@ -5,12 +5,11 @@
 #include <map>
 #include <random>
 
-#include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/config/config.h"
 #include "game/player_data/lucky_spin_data.h"
 #include "game/player_data/user_data_controller.h"
-#include "support/temp_dir.h"
+#include "record_on_fixed_clock.h"
 
 namespace {
 
@@ -77,22 +76,9 @@ TEST(LuckySpinChoice, TheShippedWheelKeepsItsRules) {
 
 const DateTime SPUN(2026, 12, 25, 9, 0);
 
-class FreeSpinCooldown : public ::testing::Test {
+class FreeSpinCooldown : public RecordOnFixedClockTest {
 protected:
-    void SetUp() override {
-        GamePlay::Config::ResetToDefaults();
-        Clock::SetFixed(SPUN);
-        UserDataController::UnloadUserData();
-        Engine::Storage::OpenMain(dir.path() / "save.db");
-        UserDataController::LoadUserData();
-    }
-    void TearDown() override {
-        UserDataController::UnloadUserData();
-        Engine::Storage::CloseMain();
-        Clock::UseSystem();
-        GamePlay::Config::ResetToDefaults();
-    }
-    TestSupport::TempDir dir;
+    FreeSpinCooldown() : RecordOnFixedClockTest(SPUN) {}
 };
 
 TEST_F(FreeSpinCooldown, AFreeSpinWaitsExactlyOnceTheCooldownHasPassed) {

@@ -27,34 +27,20 @@ const Scriptable::SkinData* SkinPopup::Catalogue() const {
 }
 
 void SkinPopup::RegisterEvent() {
-    if (_isInit) return;
-    _isInit = true;
-    Engine::Ref<SkinPopup> self = SelfRef<SkinPopup>();
-    openAction = [self] {
-        if (auto* p = self.Get()) p->OnStart();
-    };
-    closeAction = [self] {
-        if (auto* p = self.Get()) p->OnClose();
-    };
+    if (!FirstRegistration()) return;
+    openAction = Bound(&SkinPopup::OnStart);
+    closeAction = Bound(&SkinPopup::OnClose);
     closeCompleteAction = [] {
         if (auto* menu = MenuScene::Instance()) menu->ShowTopRight(true);
     };
-    if (Engine::Button* b = closeButton.Get()) {
-        b->onClick.AddListener([self] {
-            Body::PlayButtonClickSound();
-            if (auto* menu = MenuScene::Instance()) menu->UpdateBall();
-            if (auto* p = self.Get()) p->Close();
-        });
-    }
-    const auto listen = [self](Engine::Toggle* toggle, void (SkinPopup::*handler)(bool)) {
-        if (!toggle) return;
-        toggle->onValueChanged.AddListener([self, handler](bool isOn) {
-            if (auto* p = self.Get()) (p->*handler)(isOn);
-        });
-    };
-    listen(premiumToggle.Get(), &SkinPopup::OnPremiumTabSelected);
-    listen(rescueToggle.Get(), &SkinPopup::OnRescueTabSelected);
-    listen(purchaseToggle.Get(), &SkinPopup::OnPurchaseTabSelected);
+    OnClick(closeButton, [close = Bound(&SkinPopup::Close)] {
+        Body::PlayButtonClickSound();
+        if (auto* menu = MenuScene::Instance()) menu->UpdateBall();
+        close();
+    });
+    OnValueChanged(premiumToggle, &SkinPopup::OnPremiumTabSelected);
+    OnValueChanged(rescueToggle, &SkinPopup::OnRescueTabSelected);
+    OnValueChanged(purchaseToggle, &SkinPopup::OnPurchaseTabSelected);
 }
 
 void SkinPopup::OnStart() { Body::Open(container.Get()); }

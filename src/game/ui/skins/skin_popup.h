@@ -55,7 +55,6 @@ private:
     void SelectTab(SkinBoard* tab, bool isSelect);
     const Scriptable::SkinData* Catalogue() const;
 
-    bool _isInit = false;
     std::string _previewSkin;
 };
 
