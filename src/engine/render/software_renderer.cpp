@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -83,6 +84,8 @@ void SoftwareRenderer::Resize(int width, int height) {
     _cachedOps.clear();
     _snapshot.clear();
     _snapshotOps = 0;
+    _lastImage.clear();
+    _lastImageValid = _layerEndedClean = false;
     ClipNow(nullptr);
 }
 
@@ -95,6 +98,11 @@ void SoftwareRenderer::BackendBegin(Color clear) {
     _clearPixel = p;
     _touched = false;
     _recording = false;
+    // The last frame's image is kept for the rows this frame does not change.
+    _lastImageValid = _layerEndedClean && _layerCacheOn;
+    if (_lastImageValid) _pixels.swap(_lastImage);
+    _layerEndedClean = false;
+    _lastImage.resize(_pixels.size());
     std::fill(_pixels.begin(), _pixels.end(), p);
 }
 
@@ -141,11 +149,23 @@ void SoftwareRenderer::BackendStaticLayer(bool begin) {
             }
         }
     };
+    if (sameTarget && RedrawChangedRows(same)) {
+        if (same < _snapshotOps) {  // the kept prefix no longer begins this frame
+            _snapshotOps = 0;
+            _snapshot.clear();
+        }
+        ++_layerHits;
+        ++_changedRowFrames;
+        _cachedOps.swap(_layerOps);
+        _touched = _layerEndedClean = true;
+        _layerOps.clear();
+        return;
+    }
     size_t drawn = 0;
     if (_snapshotOps > 0 && same >= _snapshotOps) {
         // The kept pixels show the first _snapshotOps drawings: copy them instead of drawing them.
         std::copy(_snapshot.begin(), _snapshot.end(), _pixels.begin());
-        mutableStats().pixels += int64_t(_width) * _height;
+        mutableStats().keptPixels += int64_t(_width) * _height;
         run(0, _snapshotOps, false);  // the clip as those drawings left it
         drawn = _snapshotOps;
         ++_layerHits;
@@ -166,8 +186,176 @@ void SoftwareRenderer::BackendStaticLayer(bool begin) {
     _cachedWidth = _width;
     _cachedHeight = _height;
     _cachedClear = _clearPixel;
-    _touched = true;
+    _touched = _layerEndedClean = true;
     _layerOps.clear();
+}
+
+void SoftwareRenderer::ClipAsLeftBy(const std::vector<LayerOp>& ops) {
+    for (const LayerOp& op : ops) {
+        if (op.isClip) ClipNow(op.hasClip ? &op.clip : nullptr);
+    }
+}
+
+SoftwareRenderer::RowSpan SoftwareRenderer::RowsBetween(float top, float bottom) const {
+    // Pixel centres between top and bottom, with a row to spare either side for the rounding to the sub-pixel
+    // grid.
+    const float limit = float(_height) + 2;
+    const int first = int(std::floor(std::clamp(top, -2.0f, limit))) - 1;
+    const int last = int(std::ceil(std::clamp(bottom, -2.0f, limit))) + 1;
+    return {std::max(0, first), std::min(_height - 1, last)};
+}
+
+SoftwareRenderer::RowSpan SoftwareRenderer::RowsOf(const LayerOp& op) const {
+    float top = std::numeric_limits<float>::infinity(), bottom = -top;
+    for (const RenderVertex& v : op.vertices) {
+        if (!std::isfinite(v.y)) continue;  // a triangle with such a corner is not drawn
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (top > bottom) return {};
+    return RowsBetween(top, bottom);
+}
+
+void SoftwareRenderer::MarkRows(const LayerOp& op, std::vector<char>& rows) const {
+    // Triangle by triangle: one drawing may hold far-apart pieces (sparks batched under one texture).
+    const int count = int(op.vertices.size());
+    for (size_t t = 0; t + 2 < op.indices.size(); t += 3) {
+        const int a = op.indices[t], b = op.indices[t + 1], c = op.indices[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;  // not drawn
+        const float ya = op.vertices[size_t(a)].y, yb = op.vertices[size_t(b)].y, yc = op.vertices[size_t(c)].y;
+        if (!std::isfinite(ya) || !std::isfinite(yb) || !std::isfinite(yc)) continue;
+        const RowSpan r = RowsBetween(std::min({ya, yb, yc}), std::max({ya, yb, yc}));
+        if (r.last >= r.first) std::fill(rows.begin() + r.first, rows.begin() + r.last + 1, char(1));
+    }
+}
+
+bool SoftwareRenderer::RedrawChangedRows(size_t same) {
+    if (!_lastImageValid) return false;
+    // Changed rows start from the pixels kept after the unchanged drawings the frame begins with. When those
+    // no longer begin the frame, or more have begun it for a while, the frame is drawn the other way, which
+    // keeps the pixels at the new end (not at once: a drawing that changes now and then would have them
+    // kept again and again).
+    constexpr int KEEP_AGAIN_AFTER = 8;
+    if (same < _snapshotOps) return false;
+    if (same == _snapshotOps) {
+        _framesPastKept = 0;
+    } else if (++_framesPastKept >= KEEP_AGAIN_AFTER) {
+        _framesPastKept = 0;
+        return false;
+    }
+    const size_t start = _snapshotOps;
+    const std::vector<LayerOp>& now = _layerOps;
+    const std::vector<LayerOp>& before = _cachedOps;
+    if (same == now.size() && same == before.size()) {
+        // Nothing changed: the last image is this one.
+        _pixels.swap(_lastImage);
+        mutableStats().keptPixels += int64_t(_width) * _height;
+        ClipAsLeftBy(now);
+        return true;
+    }
+    // The drawings that differ lie between the common beginning and the common end of the two lists.
+    size_t tail = 0;
+    while (tail < now.size() - same && tail < before.size() - same &&
+           now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
+    std::vector<char> dirty(size_t(_height), 0);
+    auto mark = [&](const LayerOp& op) { MarkRows(op, dirty); };
+    // Walk both lists together: a drawing found again within a few places is the same one (the ones
+    // skipped over came or went); the others changed. Every drawing that is not matched marks its rows, so a
+    // row left unmarked is drawn by the same drawings in the same order, under the same clips, as last time.
+    constexpr size_t LOOK_AHEAD = 8;
+    size_t i = same, j = same;
+    while (i < nowEnd || j < beforeEnd) {
+        if (i < nowEnd && j < beforeEnd && now[i] == before[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t inserted = 0, removed = 0;  // drawings only this frame has, or only the last one had
+        for (size_t k = 1; k <= LOOK_AHEAD && !inserted && !removed; ++k) {
+            if (j < beforeEnd && i + k < nowEnd && now[i + k] == before[j]) inserted = k;
+            else if (i < nowEnd && j + k < beforeEnd && now[i] == before[j + k]) removed = k;
+        }
+        if (!inserted && !removed) {
+            inserted = i < nowEnd ? 1 : 0;
+            removed = j < beforeEnd ? 1 : 0;
+        }
+        for (size_t end = i + inserted; i < end; ++i) {
+            if (now[i].isClip) return false;  // a changed clip changes what every later drawing leaves
+            mark(now[i]);
+        }
+        for (size_t end = j + removed; j < end; ++j) {
+            if (before[j].isClip) return false;
+            mark(before[j]);
+        }
+    }
+    // Bands of changed rows; a short gap between two is redrawn too rather than walking every drawing again.
+    constexpr int JOIN_GAP = 24;
+    struct Band {
+        int first, last;
+    };
+    std::vector<Band> bands;
+    int dirtyRows = 0;
+    for (int y = 0; y < _height; ++y) {
+        if (!dirty[size_t(y)]) continue;
+        if (!bands.empty() && y - bands.back().last <= JOIN_GAP) {
+            dirtyRows += y - bands.back().last;
+            bands.back().last = y;
+        } else {
+            bands.push_back({y, y});
+            ++dirtyRows;
+        }
+    }
+    // Drawing again most of the image, or walking every drawing many times, gains nothing over a full draw.
+    constexpr size_t MAX_BANDS = 6;
+    if (dirtyRows * 2 > _height || bands.size() > MAX_BANDS) return false;
+    // The rows that stay come from the last image, the changed ones from the kept pixels (or the clear).
+    int copyFrom = 0;
+    auto copyRows = [&](int first, int end) {
+        if (end <= first) return;
+        std::copy(_lastImage.begin() + ptrdiff_t(first) * _width, _lastImage.begin() + ptrdiff_t(end) * _width,
+                  _pixels.begin() + ptrdiff_t(first) * _width);
+        mutableStats().keptPixels += int64_t(end - first) * _width;
+    };
+    for (const Band& band : bands) {
+        copyRows(copyFrom, band.first);
+        copyFrom = band.last + 1;
+    }
+    copyRows(copyFrom, _height);
+    // Each band: every drawing after the kept ones that reaches it, clipped to its rows (a row is drawn the same whatever other
+    // rows the clip lets through, so these rows come out as a full draw makes them).
+    for (const Band& band : bands) {
+        if (start > 0) {
+            std::copy(_snapshot.begin() + ptrdiff_t(band.first) * _width,
+                      _snapshot.begin() + ptrdiff_t(band.last + 1) * _width, _pixels.begin() + ptrdiff_t(band.first) * _width);
+            mutableStats().keptPixels += int64_t(band.last + 1 - band.first) * _width;
+        }
+        auto clipToBand = [&] {
+            _clipY0 = std::max(_clipY0, band.first);
+            _clipY1 = std::max(_clipY0, std::min(_clipY1, band.last + 1));
+        };
+        ClipNow(nullptr);
+        for (size_t k = 0; k < start; ++k) {
+            if (now[k].isClip) ClipNow(now[k].hasClip ? &now[k].clip : nullptr);
+        }
+        clipToBand();
+        for (size_t k = start; k < now.size(); ++k) {
+            const LayerOp& op = now[k];
+            if (op.isClip) {
+                ClipNow(op.hasClip ? &op.clip : nullptr);
+                clipToBand();
+                continue;
+            }
+            if (_clipY1 <= _clipY0) continue;
+            const RowSpan r = RowsOf(op);
+            if (r.last < band.first || r.first > band.last) continue;
+            DrawNow(op.vertices.data(), int(op.vertices.size()), op.indices.data(), int(op.indices.size()),
+                    op.texture.get());
+        }
+    }
+    ClipAsLeftBy(now);
+    return true;
 }
 
 void SoftwareRenderer::BackendClip(const Rect* r) {
@@ -225,6 +413,7 @@ void SoftwareRenderer::BackendDraw(const RenderVertex* v, int vertexCount, const
         _layerOps.push_back(std::move(op));
         return;
     }
+    _layerEndedClean = false;  // the image is no longer the layer's alone
     DrawNow(v, vertexCount, idx, indexCount, texture.get());
 }
 
@@ -235,6 +424,9 @@ void SoftwareRenderer::DrawNow(const RenderVertex* v, int vertexCount, const int
     for (int i = 0; i + 2 < indexCount; i += 3) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        // Wholly above or below the clip's rows (with a row to spare for the sub-pixel rounding): no pixel.
+        const float top = std::min({v[a].y, v[b].y, v[c].y}), bottom = std::max({v[a].y, v[b].y, v[c].y});
+        if (bottom < float(_clipY0) - 1 || top > float(_clipY1) + 1) continue;
         Rasterize(v[a], v[b], v[c], tex);
     }
 }
