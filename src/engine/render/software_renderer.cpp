@@ -31,9 +31,10 @@ int64_t Fixed(float v) {
     return d >= 0 ? int64_t(d + 0.5) : -int64_t(-d + 0.5);
 }
 
-// floor(a / b) for b > 0 from a double quotient, corrected to the exact one (no 64-bit integer divide).
-int64_t FloorDivide(int64_t a, int64_t b) {
-    int64_t q = int64_t(std::floor(double(a) / double(b)));
+// floor(a / b) for b > 0 from a double estimate (a times 1 / b), corrected to the exact one (no 64-bit
+// integer divide; one reciprocal serves every quotient by the same b).
+int64_t FloorDivide(int64_t a, int64_t b, double reciprocal) {
+    int64_t q = int64_t(std::floor(double(a) * reciprocal));
     while (a - q * b < 0) --q;
     while (a - q * b >= b) ++q;
     return q;
@@ -489,19 +490,47 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     };
     const bool uniform = V[0]->r == V[1]->r && V[0]->r == V[2]->r && V[0]->g == V[1]->g && V[0]->g == V[2]->g &&
                          V[0]->b == V[1]->b && V[0]->b == V[2]->b && V[0]->a == V[1]->a && V[0]->a == V[2]->a;
+    if (uniform && V[0]->a == 0) return;  // nothing to draw
     Plane pr, pg, pb, pa, pu, pv;
+    // Up to four planes at once, each the same float operations in the same order as `plane` makes it.
+    auto planes = [&](const float f0[4], const float f1[4], const float f2[4], Plane* out[4]) {
+#if defined(__SSE2__)
+        const __m128 a = _mm_loadu_ps(f0), d1 = _mm_sub_ps(_mm_loadu_ps(f1), a), d2 = _mm_sub_ps(_mm_loadu_ps(f2), a);
+        const __m128 d = _mm_set1_ps(det);
+        const __m128 dx = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(fy[2] - fy[0])),
+                                                _mm_mul_ps(d2, _mm_set1_ps(fy[1] - fy[0]))), d);
+        const __m128 dy = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(fx[1] - fx[0])),
+                                                _mm_mul_ps(d1, _mm_set1_ps(fx[2] - fx[0]))), d);
+        const __m128 c = _mm_sub_ps(_mm_sub_ps(a, _mm_mul_ps(dx, _mm_set1_ps(fx[0]))), _mm_mul_ps(dy, _mm_set1_ps(fy[0])));
+        alignas(16) float lx[4], ly[4], lc[4];
+        _mm_store_ps(lx, dx);
+        _mm_store_ps(ly, dy);
+        _mm_store_ps(lc, c);
+        for (int k = 0; k < 4; ++k) {
+            if (out[k]) *out[k] = Plane{lx[k], ly[k], lc[k]};
+        }
+#else
+        for (int k = 0; k < 4; ++k) {
+            if (out[k]) *out[k] = plane(f0[k], f1[k], f2[k]);
+        }
+#endif
+    };
     if (!uniform) {
-        pr = plane(V[0]->r, V[1]->r, V[2]->r);
-        pg = plane(V[0]->g, V[1]->g, V[2]->g);
-        pb = plane(V[0]->b, V[1]->b, V[2]->b);
-        pa = plane(V[0]->a, V[1]->a, V[2]->a);
+        const float c0[4] = {float(V[0]->r), float(V[0]->g), float(V[0]->b), float(V[0]->a)};
+        const float c1[4] = {float(V[1]->r), float(V[1]->g), float(V[1]->b), float(V[1]->a)};
+        const float c2[4] = {float(V[2]->r), float(V[2]->g), float(V[2]->b), float(V[2]->a)};
+        Plane* out[4] = {&pr, &pg, &pb, &pa};
+        planes(c0, c1, c2, out);
     }
     int tw = 0, th = 0;
     if (tex) {
         tw = tex->width;
         th = tex->height;
-        pu = plane(V[0]->u * tw - 0.5f, V[1]->u * tw - 0.5f, V[2]->u * tw - 0.5f);
-        pv = plane(V[0]->v * th - 0.5f, V[1]->v * th - 0.5f, V[2]->v * th - 0.5f);
+        const float t0[4] = {V[0]->u * tw - 0.5f, V[0]->v * th - 0.5f, 0, 0};
+        const float t1[4] = {V[1]->u * tw - 0.5f, V[1]->v * th - 0.5f, 0, 0};
+        const float t2[4] = {V[2]->u * tw - 0.5f, V[2]->v * th - 0.5f, 0, 0};
+        Plane* out[4] = {&pu, &pv, nullptr, nullptr};
+        planes(t0, t1, t2, out);
     }
     const uint32_t ur = V[0]->r, ug = V[0]->g, ub = V[0]->b, ua = V[0]->a;
     if (uniform && ua == 0) return;
@@ -530,9 +559,10 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
             w.E = E0[e];
             if (A[e] == 0) continue;
             w.d = A[e] > 0 ? A[e] : -A[e];
-            w.f = FloorDivide(E0[e], w.d);
+            const double reciprocal = 1.0 / double(w.d);
+            w.f = FloorDivide(E0[e], w.d, reciprocal);
             w.rem = E0[e] - w.f * w.d;
-            w.sq = FloorDivide(stepY[e], w.d);
+            w.sq = FloorDivide(stepY[e], w.d, reciprocal);
             w.sr = stepY[e] - w.sq * w.d;
         }
     }
