@@ -481,7 +481,7 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         fy[i] = float(Y[i]) / ONE;
     }
     float det = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-    auto plane = [&](float f0, float f1, float f2) {
+    [[maybe_unused]] auto plane = [&](float f0, float f1, float f2) {
         Plane p;
         p.dx = ((f1 - f0) * (fy[2] - fy[0]) - (f2 - f0) * (fy[1] - fy[0])) / det;
         p.dy = ((f2 - f0) * (fx[1] - fx[0]) - (f1 - f0) * (fx[2] - fx[0])) / det;
