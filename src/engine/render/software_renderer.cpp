@@ -101,9 +101,11 @@ void SoftwareRenderer::BackendBegin(Color clear) {
     _recording = false;
     // The last frame's image is kept for the rows this frame does not change.
     _lastImageValid = _layerEndedClean && _layerCacheOn;
-    if (_lastImageValid) _pixels.swap(_lastImage);
     _layerEndedClean = false;
-    _lastImage.resize(_pixels.size());
+    if (_lastImageValid) {
+        _pixels.swap(_lastImage);
+        _pixels.resize(_lastImage.size());
+    }
     std::fill(_pixels.begin(), _pixels.end(), p);
 }
 
