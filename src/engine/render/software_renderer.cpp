@@ -34,7 +34,7 @@ int64_t Fixed(float v) {
 // floor(a / b) for b > 0 from a double estimate (a times 1 / b), corrected to the exact one (no 64-bit
 // integer divide; one reciprocal serves every quotient by the same b).
 int64_t FloorDivide(int64_t a, int64_t b, double reciprocal) {
-    int64_t q = int64_t(std::floor(double(a) * reciprocal));
+    int64_t q = int64_t(double(a) * reciprocal);  // truncated: the loops below make it the floor
     while (a - q * b < 0) --q;
     while (a - q * b >= b) ++q;
     return q;
@@ -585,22 +585,19 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     for (int py = py0; py <= py1; ++py) {
         int64_t lo = 0, hi = px1 - px0;
         if (fast) {
+            // Without branches (selects): which edges bound the row on which side holds for the whole
+            // triangle, but the remainder's carry changes from row to row at random.
+            const int64_t widest = hi;
             for (int e = 0; e < 3; ++e) {
                 EdgeWalk& w = walk[e];
-                if (A[e] > 0) {
-                    lo = std::max(lo, -w.f);
-                } else if (A[e] < 0) {
-                    hi = std::min(hi, w.f);
-                } else if (w.E < 0) {
-                    hi = -1;
-                }
+                lo = std::max(lo, A[e] > 0 ? -w.f : 0);
+                hi = std::min(hi, A[e] < 0 ? w.f : (A[e] == 0 && w.E < 0 ? -1 : widest));
                 w.E += stepY[e];
                 w.f += w.sq;
                 w.rem += w.sr;
-                if (w.rem >= w.d) {
-                    w.rem -= w.d;
-                    ++w.f;
-                }
+                const bool carry = w.rem >= w.d;
+                w.rem -= carry ? w.d : 0;
+                w.f += carry;
             }
         } else {
             const int64_t rowsDown = py - py0;
