@@ -31,13 +31,29 @@ int64_t Fixed(float v) {
     return d >= 0 ? int64_t(d + 0.5) : -int64_t(-d + 0.5);
 }
 
-// floor(a / b) for b > 0 from a double estimate (a times 1 / b), corrected to the exact one (no 64-bit
-// integer divide; one reciprocal serves every quotient by the same b).
-int64_t FloorDivide(int64_t a, int64_t b, double reciprocal) {
-    int64_t q = int64_t(double(a) * reciprocal);  // truncated: the loops below make it the floor
-    while (a - q * b < 0) --q;
-    while (a - q * b >= b) ++q;
-    return q;
+// floor(a / b) for b > 0 and its remainder (0 <= remainder < b) from a double estimate (a times 1 / b),
+// corrected to the exact ones (no 64-bit integer divide; one reciprocal serves every quotient by the same b).
+// The truncated estimate is within one of the floor but for quotients far outside any image, so one step each
+// way is taken without branches and the loops only run for those.
+void FloorDivide(int64_t a, int64_t b, double reciprocal, int64_t& quotient, int64_t& remainder) {
+    int64_t q = int64_t(double(a) * reciprocal);
+    int64_t r = a - q * b;
+    const bool down = r < 0;
+    q -= down;
+    r += down ? b : 0;
+    const bool up = r >= b;
+    q += up;
+    r -= up ? b : 0;
+    while (r < 0) {
+        --q;
+        r += b;
+    }
+    while (r >= b) {
+        ++q;
+        r -= b;
+    }
+    quotient = q;
+    remainder = r;
 }
 
 #if defined(__SSE2__)
@@ -562,10 +578,8 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
             if (A[e] == 0) continue;
             w.d = A[e] > 0 ? A[e] : -A[e];
             const double reciprocal = 1.0 / double(w.d);
-            w.f = FloorDivide(E0[e], w.d, reciprocal);
-            w.rem = E0[e] - w.f * w.d;
-            w.sq = FloorDivide(stepY[e], w.d, reciprocal);
-            w.sr = stepY[e] - w.sq * w.d;
+            FloorDivide(E0[e], w.d, reciprocal, w.f, w.rem);
+            FloorDivide(stepY[e], w.d, reciprocal, w.sq, w.sr);
         }
     }
     // The colour and texel steps along a row are the same on every row.
