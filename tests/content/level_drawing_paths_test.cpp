@@ -68,8 +68,12 @@ TEST_P(LevelDrawingPathsTest, ALevelLooksAsDrawnInFull) {
         ++compared;
     }
     EXPECT_GT(compared, c.minCompared);
-    if (!c.plainSpans) EXPECT_GT(game->staticLayerHits(), compared);
-    if (!c.playSolution) EXPECT_GT(game->changedRowFrames(), compared);
+    if (!c.plainSpans) {
+        EXPECT_GT(game->staticLayerHits(), compared);
+    }
+    if (!c.playSolution) {
+        EXPECT_GT(game->changedRowFrames(), compared);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

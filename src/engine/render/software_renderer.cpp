@@ -235,7 +235,8 @@ SoftwareRenderer::RowSpan SoftwareRenderer::RowsOf(const LayerOp& op) const {
     return RowsBetween(top, bottom);
 }
 
-void SoftwareRenderer::MarkRows(const LayerOp& op, std::vector<char>& rows) const {
+int SoftwareRenderer::MarkRows(const LayerOp& op, std::vector<char>& rows) const {
+    int marked = 0;
     // Triangle by triangle: one drawing may hold far-apart pieces (sparks batched under one texture).
     const int count = int(op.vertices.size());
     for (size_t t = 0; t + 2 < op.indices.size(); t += 3) {
@@ -244,8 +245,12 @@ void SoftwareRenderer::MarkRows(const LayerOp& op, std::vector<char>& rows) cons
         const float ya = op.vertices[size_t(a)].y, yb = op.vertices[size_t(b)].y, yc = op.vertices[size_t(c)].y;
         if (!std::isfinite(ya) || !std::isfinite(yb) || !std::isfinite(yc)) continue;
         const RowSpan r = RowsBetween(std::min({ya, yb, yc}), std::max({ya, yb, yc}));
-        if (r.last >= r.first) std::fill(rows.begin() + r.first, rows.begin() + r.last + 1, char(1));
+        for (int y = r.first; y <= r.last; ++y) {
+            marked += rows[size_t(y)] == 0;
+            rows[size_t(y)] = 1;
+        }
     }
+    return marked;
 }
 
 bool SoftwareRenderer::RedrawChangedRows(size_t same) {
@@ -279,7 +284,13 @@ bool SoftwareRenderer::RedrawChangedRows(size_t same) {
         ++tail;
     const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
     std::vector<char> dirty(size_t(_height), 0);
-    auto mark = [&](const LayerOp& op) { MarkRows(op, dirty); };
+    // Once half the rows changed a full draw is cheaper: the walk stops there (a moving camera changes the
+    // first drawing, usually the whole sky).
+    int marked = 0;
+    auto mark = [&](const LayerOp& op) {
+        marked += MarkRows(op, dirty);
+        return marked * 2 <= _height;
+    };
     // Walk both lists together: a drawing found again within a few places is the same one (the ones
     // skipped over came or went); the others changed. Every drawing that is not matched marks its rows, so a
     // row left unmarked is drawn by the same drawings in the same order, under the same clips, as last time.
@@ -302,11 +313,11 @@ bool SoftwareRenderer::RedrawChangedRows(size_t same) {
         }
         for (size_t end = i + inserted; i < end; ++i) {
             if (now[i].isClip) return false;  // a changed clip changes what every later drawing leaves
-            mark(now[i]);
+            if (!mark(now[i])) return false;
         }
         for (size_t end = j + removed; j < end; ++j) {
             if (before[j].isClip) return false;
-            mark(before[j]);
+            if (!mark(before[j])) return false;
         }
     }
     // Bands of changed rows; a short gap between two is redrawn too rather than walking every drawing again.

@@ -78,8 +78,8 @@ private:
     };
     RowSpan RowsBetween(float top, float bottom) const;
     RowSpan RowsOf(const LayerOp& op) const;
-    // Sets the rows each triangle of a drawing may touch.
-    void MarkRows(const LayerOp& op, std::vector<char>& rows) const;
+    // Sets the rows each triangle of a drawing may touch; the number newly set.
+    int MarkRows(const LayerOp& op, std::vector<char>& rows) const;
     // Sets the clip the drawings' clip changes leave.
     void ClipAsLeftBy(const std::vector<LayerOp>& ops);
     // Draws this frame's layer by redrawing only the rows of the drawings that differ from the last frame's
