@@ -340,26 +340,23 @@ bool SoftwareRenderer::RedrawChangedRows(size_t same) {
     // Drawing again most of the image, or walking every drawing many times, gains nothing over a full draw.
     constexpr size_t MAX_BANDS = 6;
     if (dirtyRows * 2 > _height || bands.size() > MAX_BANDS) return false;
-    // The rows that stay come from the last image, the changed ones from the kept pixels (or the clear).
-    int copyFrom = 0;
-    auto copyRows = [&](int first, int end) {
-        if (end <= first) return;
-        std::copy(_lastImage.begin() + ptrdiff_t(first) * _width, _lastImage.begin() + ptrdiff_t(end) * _width,
-                  _pixels.begin() + ptrdiff_t(first) * _width);
-        mutableStats().keptPixels += int64_t(end - first) * _width;
-    };
+    // The rows that stay are the last image's: it becomes this one (no copy), and the changed rows start
+    // again from the kept pixels, or the clear.
+    _pixels.swap(_lastImage);
+    int dirtyTotal = 0;
+    for (const Band& band : bands) dirtyTotal += band.last + 1 - band.first;
+    mutableStats().keptPixels += int64_t(_height - dirtyTotal) * _width;
+    // Each band: every drawing after the kept ones that reaches it, clipped to its rows (a row is drawn the
+    // same whatever other rows the clip lets through, so these rows come out as a full draw makes them).
     for (const Band& band : bands) {
-        copyRows(copyFrom, band.first);
-        copyFrom = band.last + 1;
-    }
-    copyRows(copyFrom, _height);
-    // Each band: every drawing after the kept ones that reaches it, clipped to its rows (a row is drawn the same whatever other
-    // rows the clip lets through, so these rows come out as a full draw makes them).
-    for (const Band& band : bands) {
+        const auto rowsBegin = _pixels.begin() + ptrdiff_t(band.first) * _width;
+        const auto rowsEnd = _pixels.begin() + ptrdiff_t(band.last + 1) * _width;
         if (start > 0) {
             std::copy(_snapshot.begin() + ptrdiff_t(band.first) * _width,
-                      _snapshot.begin() + ptrdiff_t(band.last + 1) * _width, _pixels.begin() + ptrdiff_t(band.first) * _width);
+                      _snapshot.begin() + ptrdiff_t(band.last + 1) * _width, rowsBegin);
             mutableStats().keptPixels += int64_t(band.last + 1 - band.first) * _width;
+        } else {
+            std::fill(rowsBegin, rowsEnd, _clearPixel);
         }
         auto clipToBand = [&] {
             _clipY0 = std::max(_clipY0, band.first);
