@@ -217,10 +217,10 @@ void SoftwareRenderer::ClipAsLeftBy(const std::vector<LayerOp>& ops) {
 
 SoftwareRenderer::RowSpan SoftwareRenderer::RowsBetween(float top, float bottom) const {
     // Pixel centres between top and bottom, with a row to spare either side for the rounding to the sub-pixel
-    // grid.
+    // grid. Clamped to -2 .. height + 2, so adding 3 makes the values positive and truncation their floor.
     const float limit = float(_height) + 2;
-    const int first = int(std::floor(std::clamp(top, -2.0f, limit))) - 1;
-    const int last = int(std::ceil(std::clamp(bottom, -2.0f, limit))) + 1;
+    const int first = int(std::clamp(top, -2.0f, limit) + 3.0f) - 3 - 1;
+    const int last = int(std::clamp(bottom, -2.0f, limit) + 3.0f) - 3 + 2;  // at least ceil(bottom) + 1
     return {std::max(0, first), std::min(_height - 1, last)};
 }
 
@@ -288,7 +288,18 @@ bool SoftwareRenderer::RedrawChangedRows(size_t same) {
     // first drawing, usually the whole sky).
     int marked = 0;
     auto mark = [&](const LayerOp& op) {
-        marked += MarkRows(op, dirty);
+        // A drawing within a few rows marks them all at once; a taller one triangle by triangle (one drawing
+        // may hold far-apart pieces, sparks batched under one texture).
+        constexpr int COMPACT_ROWS = 96;
+        const RowSpan r = RowsOf(op);
+        if (r.last - r.first <= COMPACT_ROWS) {
+            for (int y = r.first; y <= r.last; ++y) {
+                marked += dirty[size_t(y)] == 0;
+                dirty[size_t(y)] = 1;
+            }
+        } else {
+            marked += MarkRows(op, dirty);
+        }
         return marked * 2 <= _height;
     };
     // Walk both lists together: a drawing found again within a few places is the same one (the ones
@@ -346,6 +357,10 @@ bool SoftwareRenderer::RedrawChangedRows(size_t same) {
     int dirtyTotal = 0;
     for (const Band& band : bands) dirtyTotal += band.last + 1 - band.first;
     mutableStats().keptPixels += int64_t(_height - dirtyTotal) * _width;
+    std::vector<RowSpan> spans(now.size());
+    for (size_t k = start; k < now.size(); ++k) {
+        if (!now[k].isClip) spans[k] = RowsOf(now[k]);
+    }
     // Each band: every drawing after the kept ones that reaches it, clipped to its rows (a row is drawn the
     // same whatever other rows the clip lets through, so these rows come out as a full draw makes them).
     for (const Band& band : bands) {
@@ -375,7 +390,7 @@ bool SoftwareRenderer::RedrawChangedRows(size_t same) {
                 continue;
             }
             if (_clipY1 <= _clipY0) continue;
-            const RowSpan r = RowsOf(op);
+            const RowSpan& r = spans[k];
             if (r.last < band.first || r.first > band.last) continue;
             DrawNow(op.vertices.data(), int(op.vertices.size()), op.indices.data(), int(op.indices.size()),
                     op.texture.get());
