@@ -5,7 +5,8 @@
 //  - the busiest level's headless frames while its solution plays (balls rolling, gates, hazards), against
 //    bare Box2D stepping a copy of the world taken just before each frame;
 //  - the offscreen 1280x720 frame of levels 1, 8 and the busiest against one opaque full-screen fill, also
-//    as nanoseconds per pixel drawn (the rasteriser counts the pixels it writes).
+//    as nanoseconds per pixel drawn (the pixels the rasteriser wrote for triangles; the pixels copied from
+//    the last frame are counted apart, as kept pixels).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -160,6 +161,7 @@ void OffscreenFrame(benchmark::State& state, const std::string& level) {
     pair.Report(state, "ms", "ratio <= 40, <= 1.5 ns per pixel");
     state.SetLabel(level + "; ms; goal ratio <= 40, <= 1.5 ns per pixel");
     state.counters["pixels"] = double(stats.pixels);
+    state.counters["kept_pixels"] = double(stats.keptPixels);
     state.counters["ns_per_pixel"] = stats.pixels > 0 ? pair.FigureNs() / double(stats.pixels) : 0;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["drawables"] = stats.drawables;
@@ -174,7 +176,8 @@ BENCHMARK(BM_BusiestLevelOffscreenFrame1280x720)->Iterations(60)->Unit(benchmark
 
 // The gain of the rasteriser's fast spans: the busiest level's frame drawn with them (the figure) against the
 // same frame drawn by the plain one-pixel-at-a-time path (the floor here is the old way, so the ratio is the
-// share of the time left), both without the kept pixels so every drawing is rasterised.
+// share of the time left), both without the kept pixels so every drawing is rasterised: its nanoseconds per
+// pixel are the rasteriser's own, every pixel of the frame drawn.
 void BM_BusiestLevelFastSpansAgainstPlain(benchmark::State& state) {
     BenchSupport::GameSession session("level-spans", Engine::GraphicsMode::Offscreen(1280, 720));
     if (!StartLevel(Busiest())) {
@@ -198,6 +201,8 @@ void BM_BusiestLevelFastSpansAgainstPlain(benchmark::State& state) {
     pair.Report(state, "ms", "below 1 (the plain path is the floor)");
     state.SetLabel(Busiest() + "; ms; goal below 1 (the plain path is the floor)");
     state.counters["pixels"] = double(fast.stats().pixels);
+    state.counters["ns_per_pixel"] = fast.stats().pixels > 0 ? pair.FigureNs() / double(fast.stats().pixels) : 0;
+    state.counters["draw_calls"] = fast.stats().drawCalls;
 }
 BENCHMARK(BM_BusiestLevelFastSpansAgainstPlain)->Iterations(60)->Unit(benchmark::kMillisecond);
 

@@ -209,7 +209,8 @@ int EndGame(const AppOptions& options, int exitCode) {
         const Engine::RenderStats& st = Engine::Graphics::LastFrameStats();
         std::cout << "stats: last drawn frame: " << st.drawCalls << " draw calls, " << st.triangles << " triangles, " << st.vertices
                   << " vertices, " << st.drawables << " drawables (" << st.culled << " culled), "
-                  << st.textureUploads << " texture uploads, " << st.pixels << " pixels" << std::endl;
+                  << st.textureUploads << " texture uploads, " << st.pixels << " pixels drawn, " << st.keptPixels
+                  << " kept from the last frame" << std::endl;
     }
     if (ReportsRun(options)) {
         std::cout << "outcome: " << (exitCode == 0 ? "ok" : "failed") << " after " << Engine::Time::frameCount()

@@ -17,6 +17,10 @@ namespace Engine {
 namespace {
 
 constexpr float MIN_WEIGHT = 1e-6f;
+// A camera this close to a followed point that has stopped (a fraction of the view's half height: a few
+// hundredths of a pixel) is put on it: the smoothing alone would creep closer by fractions of a pixel for
+// seconds and end a rounding step short, so a resting view would never be the same picture twice.
+constexpr float SETTLE_FRACTION = 1e-4f;
 
 // One step of a first-order lag (time constant tau) chasing a target that moved in a straight line from
 // `lastTarget` to `target` during the step. Solving the lag exactly over the step, rather than taking a
@@ -198,6 +202,9 @@ void CameraRig2D::Step(float dt) {
     Vec2 last = _hasLastDesired ? _lastDesired : desired;
     Vec2 next{SmoothApproach(here.x, last.x, desired.x, horizontalSmoothing, dt),
               SmoothApproach(here.y, last.y, desired.y, verticalSmoothing, dt)};
+    const float settle = SETTLE_FRACTION * OrthographicSize();
+    if (desired.x == last.x && std::fabs(next.x - desired.x) < settle) next.x = desired.x;
+    if (desired.y == last.y && std::fabs(next.y - desired.y) < settle) next.y = desired.y;
     // The smoothing lags behind a fast target; the safe area does not let it lag under the controls. Clamp
     // again: a zoom that grows the view can push it over a bound even when the target is still.
     PlaceCamera(ClampToBounds(KeepTargetsSafe(next)));

@@ -5,6 +5,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX2 is not assumed (the game runs on any x86-64): its spans are compiled for it alone and picked at run
+// time when the processor has it. Not in the browser build (no x86 intrinsics there).
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define TWINROLL_AVX2_SPANS 1
+#include <immintrin.h>
+#endif
 
 namespace Engine::RasterSpans {
 
@@ -85,7 +91,93 @@ inline __m128i Weights(uint32_t w0, uint32_t w1) {
 }
 #endif
 
+#if defined(TWINROLL_AVX2_SPANS)
+const bool CPU_HAS_AVX2 = __builtin_cpu_supports("avx2");
+bool g_wideSpans = true;
+bool HasAvx2() { return g_wideSpans && CPU_HAS_AVX2; }
+
+#define TWINROLL_AVX2 __attribute__((target("avx2")))
+
+// t(ix), t(ix + 1) as 64 bits; past the last column t(ix) and 0.
+inline __m128i PairAt(const Pixel* row, int ix, int width) {
+    return ix < width - 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + ix)) : _mm_cvtsi32_si128(int(row[ix]));
+}
+
+// Pixel a's texel pair (low half) and pixel b's (high half) widened to 16-bit lanes.
+TWINROLL_AVX2 inline __m256i TexelPairs(const Pixel* row, int ixa, int ixb, int width) {
+    return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(PairAt(row, ixa, width), PairAt(row, ixb, width)));
+}
+
+TWINROLL_AVX2 inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+TWINROLL_AVX2 inline __m256i AlphaOf16(__m256i p) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p, 0xFF), 0xFF);
+}
+
+// Per half: the left texel's weight in the low four lanes, the right one's in the high four.
+TWINROLL_AVX2 inline __m256i PairWeights(int32_t fuA, int32_t fuB) {
+    const short wa = short(uint32_t(fuA & 0xFFFF) >> 8), wb = short(uint32_t(fuB & 0xFFFF) >> 8);
+    const short la = short(256 - wa), lb = short(256 - wb);
+    return _mm256_set_epi16(wb, wb, wb, wb, lb, lb, lb, lb, wa, wa, wa, wa, la, la, la, la);
+}
+
+// The upright textured run four pixels a step: the SSE2 step's arithmetic on pixels 0 and 1 in the low
+// 128-bit half and on pixels 2 and 3 in the high half (AVX2 works within halves), so each pixel comes out as
+// the two-pixel step makes it. Advances i and u past the pixels it drew.
+TWINROLL_AVX2 void TexturedUprightAvx2(const TexturedSpan& s, const Pixel* r0, const Pixel* r1, uint32_t wy,
+                                       bool opaque, bool white, int& i, int32_t& u) {
+    const int tw = s.width;
+    const __m256i zero = _mm256_setzero_si256(), max = _mm256_set1_epi16(255);
+    const __m256i wyv = _mm256_set1_epi16(short(wy)), iwyv = _mm256_set1_epi16(short(256 - wy));
+    const __m256i colour = _mm256_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a), short(s.b),
+                                            short(s.g), short(s.r), short(s.a), short(s.b), short(s.g), short(s.r),
+                                            short(s.a), short(s.b), short(s.g), short(s.r));
+    for (; i + 4 <= s.count; i += 4) {
+        int32_t fu[4];
+        for (int k = 0; k < 4; ++k) fu[k] = std::clamp(int32_t(uint32_t(u) + uint32_t(k) * uint32_t(s.du)), 0, s.maxU);
+        u = int32_t(uint32_t(u) + 4u * uint32_t(s.du));
+        const int ix[4] = {fu[0] >> 16, fu[1] >> 16, fu[2] >> 16, fu[3] >> 16};
+        // Even pixels (0, 2) and odd ones (1, 3), as the two-pixel step's first and second.
+        const __m256i ta0 = TexelPairs(r0, ix[0], ix[2], tw), ta1 = TexelPairs(r0, ix[1], ix[3], tw);
+        const __m256i tb0 = TexelPairs(r1, ix[0], ix[2], tw), tb1 = TexelPairs(r1, ix[1], ix[3], tw);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(ta0, ta1), _mm256_or_si256(tb0, tb1));
+        if (_mm256_testz_si256(any, any)) continue;  // transparent margin: nothing drawn
+        const __m256i w0 = PairWeights(fu[0], fu[2]), w1 = PairWeights(fu[1], fu[3]);
+        const __m256i a0 = _mm256_mullo_epi16(ta0, w0), a1 = _mm256_mullo_epi16(ta1, w1);
+        const __m256i b0 = _mm256_mullo_epi16(tb0, w0), b1 = _mm256_mullo_epi16(tb1, w1);
+        const __m256i top =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(a0, a1), _mm256_unpackhi_epi64(a0, a1)), 8);
+        const __m256i bottom =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(b0, b1), _mm256_unpackhi_epi64(b0, b1)), 8);
+        __m256i p = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(top, iwyv), _mm256_mullo_epi16(bottom, wyv)), 8);
+        Pixel* out = s.row + i;
+        if (!opaque) {
+            if (!white) p = Div255x16(_mm256_mullo_epi16(p, colour));
+            p = _mm256_min_epi16(p, AlphaOf16(p));
+            const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out)));
+            const __m256i inv = _mm256_sub_epi16(max, AlphaOf16(p));
+            p = _mm256_min_epi16(_mm256_add_epi16(p, Div255x16(_mm256_mullo_epi16(dst, inv))), max);
+        }
+        // Pixels 0 1 in the low half's low 64 bits, 2 3 in the high half's: gathered into one 128-bit store.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(p, zero), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+    }
+}
+#endif
+
 }  // namespace
+
+#if defined(TWINROLL_AVX2_SPANS)
+bool WideSpansAvailable() { return CPU_HAS_AVX2; }
+void UseWideSpans(bool on) { g_wideSpans = on; }
+#else
+bool WideSpansAvailable() { return false; }
+void UseWideSpans(bool) {}
+#endif
 
 void BlendOver(Pixel& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (a == 0) return;
@@ -204,6 +296,9 @@ void TexturedFast(const TexturedSpan& s) {
             return _mm_set_epi16(short(w), short(w), short(w), short(w), short(256 - w), short(256 - w),
                                  short(256 - w), short(256 - w));
         };
+#if defined(TWINROLL_AVX2_SPANS)
+        if (HasAvx2()) TexturedUprightAvx2(s, r0, r1, wy, opaque, white, i, u);
+#endif
         for (; i + 2 <= s.count; i += 2) {
             const int32_t fu0 = std::clamp(u, 0, s.maxU), fu1 = std::clamp(u + s.du, 0, s.maxU);
             u += 2 * s.du;

@@ -1,7 +1,8 @@
 #pragma once
 // RasterSpans: the software rasteriser's inner loops, one horizontal run of pixels at a time. Each kind of
-// span has a plain form (one pixel after another, the reference) and a fast form (SSE2, several pixels per
-// step, opaque runs written without blending) that gives the same pixels bit for bit.
+// span has a plain form (one pixel after another, the reference) and a fast form (SSE2, or AVX2 where the
+// processor has it; several pixels per step, opaque runs written without blending) that gives the same pixels
+// bit for bit.
 #include <cstdint>
 
 #include "engine/render/texture.h"
@@ -32,6 +33,11 @@ void GradientPlain(const GradientSpan& s);
 void GradientFast(const GradientSpan& s);
 void TexturedPlain(const TexturedSpan& s);
 void TexturedFast(const TexturedSpan& s);
+
+// The fast textured runs take four pixels a step with AVX2 when the processor has it (checked once at
+// start), else two with SSE2; the same pixels either way. Tests turn the wide ones off to check the others.
+bool WideSpansAvailable();
+void UseWideSpans(bool on);
 
 // Premultiplied src over dst, src channels already <= a.
 void BlendOver(Pixel& dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a);

@@ -84,7 +84,10 @@ struct RenderStats {
     int textureUploads = 0;  // textures copied to the GPU this frame
     int drawables = 0;       // world drawables drawn
     int culled = 0;          // world drawables skipped outside the view
-    int64_t pixels = 0;      // pixels written by the software rasteriser (0 on the GPU)
+    // Pixels the software rasteriser wrote for the frame's triangles (each triangle's covered pixels, so
+    // overdraw counts; the clear and the kept pixels copied from an earlier frame do not). 0 on the GPU.
+    int64_t pixels = 0;
+    int64_t keptPixels = 0;  // pixels the software renderer copied from an earlier frame instead of drawing
 };
 
 }  // namespace Engine

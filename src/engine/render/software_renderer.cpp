@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,12 +31,29 @@ int64_t Fixed(float v) {
     return d >= 0 ? int64_t(d + 0.5) : -int64_t(-d + 0.5);
 }
 
-// floor(a / b) for b > 0 from a double quotient, corrected to the exact one (no 64-bit integer divide).
-int64_t FloorDivide(int64_t a, int64_t b) {
-    int64_t q = int64_t(std::floor(double(a) / double(b)));
-    while (a - q * b < 0) --q;
-    while (a - q * b >= b) ++q;
-    return q;
+// floor(a / b) for b > 0 and its remainder (0 <= remainder < b) from a double estimate (a times 1 / b),
+// corrected to the exact ones (no 64-bit integer divide; one reciprocal serves every quotient by the same b).
+// The truncated estimate is within one of the floor but for quotients far outside any image, so one step each
+// way is taken without branches and the loops only run for those.
+void FloorDivide(int64_t a, int64_t b, double reciprocal, int64_t& quotient, int64_t& remainder) {
+    int64_t q = int64_t(double(a) * reciprocal);
+    int64_t r = a - q * b;
+    const bool down = r < 0;
+    q -= down;
+    r += down ? b : 0;
+    const bool up = r >= b;
+    q += up;
+    r -= up ? b : 0;
+    while (r < 0) {
+        --q;
+        r += b;
+    }
+    while (r >= b) {
+        ++q;
+        r -= b;
+    }
+    quotient = q;
+    remainder = r;
 }
 
 #if defined(__SSE2__)
@@ -83,6 +101,8 @@ void SoftwareRenderer::Resize(int width, int height) {
     _cachedOps.clear();
     _snapshot.clear();
     _snapshotOps = 0;
+    _lastImage.clear();
+    _lastImageValid = _layerEndedClean = false;
     ClipNow(nullptr);
 }
 
@@ -95,6 +115,13 @@ void SoftwareRenderer::BackendBegin(Color clear) {
     _clearPixel = p;
     _touched = false;
     _recording = false;
+    // The last frame's image is kept for the rows this frame does not change.
+    _lastImageValid = _layerEndedClean && _layerCacheOn;
+    _layerEndedClean = false;
+    if (_lastImageValid) {
+        _pixels.swap(_lastImage);
+        _pixels.resize(_lastImage.size());
+    }
     std::fill(_pixels.begin(), _pixels.end(), p);
 }
 
@@ -141,11 +168,23 @@ void SoftwareRenderer::BackendStaticLayer(bool begin) {
             }
         }
     };
+    if (sameTarget && RedrawChangedRows(same)) {
+        if (same < _snapshotOps) {  // the kept prefix no longer begins this frame
+            _snapshotOps = 0;
+            _snapshot.clear();
+        }
+        ++_layerHits;
+        ++_changedRowFrames;
+        _cachedOps.swap(_layerOps);
+        _touched = _layerEndedClean = true;
+        _layerOps.clear();
+        return;
+    }
     size_t drawn = 0;
     if (_snapshotOps > 0 && same >= _snapshotOps) {
         // The kept pixels show the first _snapshotOps drawings: copy them instead of drawing them.
         std::copy(_snapshot.begin(), _snapshot.end(), _pixels.begin());
-        mutableStats().pixels += int64_t(_width) * _height;
+        mutableStats().keptPixels += int64_t(_width) * _height;
         run(0, _snapshotOps, false);  // the clip as those drawings left it
         drawn = _snapshotOps;
         ++_layerHits;
@@ -166,8 +205,199 @@ void SoftwareRenderer::BackendStaticLayer(bool begin) {
     _cachedWidth = _width;
     _cachedHeight = _height;
     _cachedClear = _clearPixel;
-    _touched = true;
+    _touched = _layerEndedClean = true;
     _layerOps.clear();
+}
+
+void SoftwareRenderer::ClipAsLeftBy(const std::vector<LayerOp>& ops) {
+    for (const LayerOp& op : ops) {
+        if (op.isClip) ClipNow(op.hasClip ? &op.clip : nullptr);
+    }
+}
+
+SoftwareRenderer::RowSpan SoftwareRenderer::RowsBetween(float top, float bottom) const {
+    // Pixel centres between top and bottom, with a row to spare either side for the rounding to the sub-pixel
+    // grid. Clamped to -2 .. height + 2, so adding 3 makes the values positive and truncation their floor.
+    const float limit = float(_height) + 2;
+    const int first = int(std::clamp(top, -2.0f, limit) + 3.0f) - 3 - 1;
+    const int last = int(std::clamp(bottom, -2.0f, limit) + 3.0f) - 3 + 2;  // at least ceil(bottom) + 1
+    return {std::max(0, first), std::min(_height - 1, last)};
+}
+
+SoftwareRenderer::RowSpan SoftwareRenderer::RowsOf(const LayerOp& op) const {
+    float top = std::numeric_limits<float>::infinity(), bottom = -top;
+    for (const RenderVertex& v : op.vertices) {
+        if (!std::isfinite(v.y)) continue;  // a triangle with such a corner is not drawn
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (top > bottom) return {};
+    return RowsBetween(top, bottom);
+}
+
+int SoftwareRenderer::MarkRows(const LayerOp& op, std::vector<char>& rows) const {
+    int marked = 0;
+    // Triangle by triangle: one drawing may hold far-apart pieces (sparks batched under one texture).
+    const int count = int(op.vertices.size());
+    for (size_t t = 0; t + 2 < op.indices.size(); t += 3) {
+        const int a = op.indices[t], b = op.indices[t + 1], c = op.indices[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;  // not drawn
+        const float ya = op.vertices[size_t(a)].y, yb = op.vertices[size_t(b)].y, yc = op.vertices[size_t(c)].y;
+        if (!std::isfinite(ya) || !std::isfinite(yb) || !std::isfinite(yc)) continue;
+        const RowSpan r = RowsBetween(std::min({ya, yb, yc}), std::max({ya, yb, yc}));
+        for (int y = r.first; y <= r.last; ++y) {
+            marked += rows[size_t(y)] == 0;
+            rows[size_t(y)] = 1;
+        }
+    }
+    return marked;
+}
+
+bool SoftwareRenderer::RedrawChangedRows(size_t same) {
+    if (!_lastImageValid) return false;
+    // Changed rows start from the pixels kept after the unchanged drawings the frame begins with. When those
+    // no longer begin the frame, or more have begun it for a while, the frame is drawn the other way, which
+    // keeps the pixels at the new end (not at once: a drawing that changes now and then would have them
+    // kept again and again).
+    constexpr int KEEP_AGAIN_AFTER = 8;
+    if (same < _snapshotOps) return false;
+    if (same == _snapshotOps) {
+        _framesPastKept = 0;
+    } else if (++_framesPastKept >= KEEP_AGAIN_AFTER) {
+        _framesPastKept = 0;
+        return false;
+    }
+    const size_t start = _snapshotOps;
+    const std::vector<LayerOp>& now = _layerOps;
+    const std::vector<LayerOp>& before = _cachedOps;
+    if (same == now.size() && same == before.size()) {
+        // Nothing changed: the last image is this one.
+        _pixels.swap(_lastImage);
+        mutableStats().keptPixels += int64_t(_width) * _height;
+        ClipAsLeftBy(now);
+        return true;
+    }
+    // The drawings that differ lie between the common beginning and the common end of the two lists.
+    size_t tail = 0;
+    while (tail < now.size() - same && tail < before.size() - same &&
+           now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    const size_t nowEnd = now.size() - tail, beforeEnd = before.size() - tail;
+    std::vector<char> dirty(size_t(_height), 0);
+    // Once half the rows changed a full draw is cheaper: the walk stops there (a moving camera changes the
+    // first drawing, usually the whole sky).
+    int marked = 0;
+    auto mark = [&](const LayerOp& op) {
+        // A drawing within a few rows marks them all at once; a taller one triangle by triangle (one drawing
+        // may hold far-apart pieces, sparks batched under one texture).
+        constexpr int COMPACT_ROWS = 96;
+        const RowSpan r = RowsOf(op);
+        if (r.last - r.first <= COMPACT_ROWS) {
+            for (int y = r.first; y <= r.last; ++y) {
+                marked += dirty[size_t(y)] == 0;
+                dirty[size_t(y)] = 1;
+            }
+        } else {
+            marked += MarkRows(op, dirty);
+        }
+        return marked * 2 <= _height;
+    };
+    // Walk both lists together: a drawing found again within a few places is the same one (the ones
+    // skipped over came or went); the others changed. Every drawing that is not matched marks its rows, so a
+    // row left unmarked is drawn by the same drawings in the same order, under the same clips, as last time.
+    constexpr size_t LOOK_AHEAD = 8;
+    size_t i = same, j = same;
+    while (i < nowEnd || j < beforeEnd) {
+        if (i < nowEnd && j < beforeEnd && now[i] == before[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t inserted = 0, removed = 0;  // drawings only this frame has, or only the last one had
+        for (size_t k = 1; k <= LOOK_AHEAD && !inserted && !removed; ++k) {
+            if (j < beforeEnd && i + k < nowEnd && now[i + k] == before[j]) inserted = k;
+            else if (i < nowEnd && j + k < beforeEnd && now[i] == before[j + k]) removed = k;
+        }
+        if (!inserted && !removed) {
+            inserted = i < nowEnd ? 1 : 0;
+            removed = j < beforeEnd ? 1 : 0;
+        }
+        for (size_t end = i + inserted; i < end; ++i) {
+            if (now[i].isClip) return false;  // a changed clip changes what every later drawing leaves
+            if (!mark(now[i])) return false;
+        }
+        for (size_t end = j + removed; j < end; ++j) {
+            if (before[j].isClip) return false;
+            if (!mark(before[j])) return false;
+        }
+    }
+    // Bands of changed rows; a short gap between two is redrawn too rather than walking every drawing again.
+    constexpr int JOIN_GAP = 24;
+    struct Band {
+        int first, last;
+    };
+    std::vector<Band> bands;
+    int dirtyRows = 0;
+    for (int y = 0; y < _height; ++y) {
+        if (!dirty[size_t(y)]) continue;
+        if (!bands.empty() && y - bands.back().last <= JOIN_GAP) {
+            dirtyRows += y - bands.back().last;
+            bands.back().last = y;
+        } else {
+            bands.push_back({y, y});
+            ++dirtyRows;
+        }
+    }
+    // Drawing again most of the image, or walking every drawing many times, gains nothing over a full draw.
+    constexpr size_t MAX_BANDS = 6;
+    if (dirtyRows * 2 > _height || bands.size() > MAX_BANDS) return false;
+    // The rows that stay are the last image's: it becomes this one (no copy), and the changed rows start
+    // again from the kept pixels, or the clear.
+    _pixels.swap(_lastImage);
+    int dirtyTotal = 0;
+    for (const Band& band : bands) dirtyTotal += band.last + 1 - band.first;
+    mutableStats().keptPixels += int64_t(_height - dirtyTotal) * _width;
+    std::vector<RowSpan> spans(now.size());
+    for (size_t k = start; k < now.size(); ++k) {
+        if (!now[k].isClip) spans[k] = RowsOf(now[k]);
+    }
+    // Each band: every drawing after the kept ones that reaches it, clipped to its rows (a row is drawn the
+    // same whatever other rows the clip lets through, so these rows come out as a full draw makes them).
+    for (const Band& band : bands) {
+        const auto rowsBegin = _pixels.begin() + ptrdiff_t(band.first) * _width;
+        const auto rowsEnd = _pixels.begin() + ptrdiff_t(band.last + 1) * _width;
+        if (start > 0) {
+            std::copy(_snapshot.begin() + ptrdiff_t(band.first) * _width,
+                      _snapshot.begin() + ptrdiff_t(band.last + 1) * _width, rowsBegin);
+            mutableStats().keptPixels += int64_t(band.last + 1 - band.first) * _width;
+        } else {
+            std::fill(rowsBegin, rowsEnd, _clearPixel);
+        }
+        auto clipToBand = [&] {
+            _clipY0 = std::max(_clipY0, band.first);
+            _clipY1 = std::max(_clipY0, std::min(_clipY1, band.last + 1));
+        };
+        ClipNow(nullptr);
+        for (size_t k = 0; k < start; ++k) {
+            if (now[k].isClip) ClipNow(now[k].hasClip ? &now[k].clip : nullptr);
+        }
+        clipToBand();
+        for (size_t k = start; k < now.size(); ++k) {
+            const LayerOp& op = now[k];
+            if (op.isClip) {
+                ClipNow(op.hasClip ? &op.clip : nullptr);
+                clipToBand();
+                continue;
+            }
+            if (_clipY1 <= _clipY0) continue;
+            const RowSpan& r = spans[k];
+            if (r.last < band.first || r.first > band.last) continue;
+            DrawNow(op.vertices.data(), int(op.vertices.size()), op.indices.data(), int(op.indices.size()),
+                    op.texture.get());
+        }
+    }
+    ClipAsLeftBy(now);
+    return true;
 }
 
 void SoftwareRenderer::BackendClip(const Rect* r) {
@@ -225,6 +455,7 @@ void SoftwareRenderer::BackendDraw(const RenderVertex* v, int vertexCount, const
         _layerOps.push_back(std::move(op));
         return;
     }
+    _layerEndedClean = false;  // the image is no longer the layer's alone
     DrawNow(v, vertexCount, idx, indexCount, texture.get());
 }
 
@@ -235,6 +466,9 @@ void SoftwareRenderer::DrawNow(const RenderVertex* v, int vertexCount, const int
     for (int i = 0; i + 2 < indexCount; i += 3) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        // Wholly above or below the clip's rows (with a row to spare for the sub-pixel rounding): no pixel.
+        const float top = std::min({v[a].y, v[b].y, v[c].y}), bottom = std::max({v[a].y, v[b].y, v[c].y});
+        if (bottom < float(_clipY0) - 1 || top > float(_clipY1) + 1) continue;
         Rasterize(v[a], v[b], v[c], tex);
     }
 }
@@ -288,7 +522,7 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         fy[i] = float(Y[i]) / ONE;
     }
     float det = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-    auto plane = [&](float f0, float f1, float f2) {
+    [[maybe_unused]] auto plane = [&](float f0, float f1, float f2) {
         Plane p;
         p.dx = ((f1 - f0) * (fy[2] - fy[0]) - (f2 - f0) * (fy[1] - fy[0])) / det;
         p.dy = ((f2 - f0) * (fx[1] - fx[0]) - (f1 - f0) * (fx[2] - fx[0])) / det;
@@ -297,19 +531,47 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     };
     const bool uniform = V[0]->r == V[1]->r && V[0]->r == V[2]->r && V[0]->g == V[1]->g && V[0]->g == V[2]->g &&
                          V[0]->b == V[1]->b && V[0]->b == V[2]->b && V[0]->a == V[1]->a && V[0]->a == V[2]->a;
+    if (uniform && V[0]->a == 0) return;  // nothing to draw
     Plane pr, pg, pb, pa, pu, pv;
+    // Up to four planes at once, each the same float operations in the same order as `plane` makes it.
+    auto planes = [&](const float f0[4], const float f1[4], const float f2[4], Plane* out[4]) {
+#if defined(__SSE2__)
+        const __m128 a = _mm_loadu_ps(f0), d1 = _mm_sub_ps(_mm_loadu_ps(f1), a), d2 = _mm_sub_ps(_mm_loadu_ps(f2), a);
+        const __m128 d = _mm_set1_ps(det);
+        const __m128 dx = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(fy[2] - fy[0])),
+                                                _mm_mul_ps(d2, _mm_set1_ps(fy[1] - fy[0]))), d);
+        const __m128 dy = _mm_div_ps(_mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(fx[1] - fx[0])),
+                                                _mm_mul_ps(d1, _mm_set1_ps(fx[2] - fx[0]))), d);
+        const __m128 c = _mm_sub_ps(_mm_sub_ps(a, _mm_mul_ps(dx, _mm_set1_ps(fx[0]))), _mm_mul_ps(dy, _mm_set1_ps(fy[0])));
+        alignas(16) float lx[4], ly[4], lc[4];
+        _mm_store_ps(lx, dx);
+        _mm_store_ps(ly, dy);
+        _mm_store_ps(lc, c);
+        for (int k = 0; k < 4; ++k) {
+            if (out[k]) *out[k] = Plane{lx[k], ly[k], lc[k]};
+        }
+#else
+        for (int k = 0; k < 4; ++k) {
+            if (out[k]) *out[k] = plane(f0[k], f1[k], f2[k]);
+        }
+#endif
+    };
     if (!uniform) {
-        pr = plane(V[0]->r, V[1]->r, V[2]->r);
-        pg = plane(V[0]->g, V[1]->g, V[2]->g);
-        pb = plane(V[0]->b, V[1]->b, V[2]->b);
-        pa = plane(V[0]->a, V[1]->a, V[2]->a);
+        const float c0[4] = {float(V[0]->r), float(V[0]->g), float(V[0]->b), float(V[0]->a)};
+        const float c1[4] = {float(V[1]->r), float(V[1]->g), float(V[1]->b), float(V[1]->a)};
+        const float c2[4] = {float(V[2]->r), float(V[2]->g), float(V[2]->b), float(V[2]->a)};
+        Plane* out[4] = {&pr, &pg, &pb, &pa};
+        planes(c0, c1, c2, out);
     }
     int tw = 0, th = 0;
     if (tex) {
         tw = tex->width;
         th = tex->height;
-        pu = plane(V[0]->u * tw - 0.5f, V[1]->u * tw - 0.5f, V[2]->u * tw - 0.5f);
-        pv = plane(V[0]->v * th - 0.5f, V[1]->v * th - 0.5f, V[2]->v * th - 0.5f);
+        const float t0[4] = {V[0]->u * tw - 0.5f, V[0]->v * th - 0.5f, 0, 0};
+        const float t1[4] = {V[1]->u * tw - 0.5f, V[1]->v * th - 0.5f, 0, 0};
+        const float t2[4] = {V[2]->u * tw - 0.5f, V[2]->v * th - 0.5f, 0, 0};
+        Plane* out[4] = {&pu, &pv, nullptr, nullptr};
+        planes(t0, t1, t2, out);
     }
     const uint32_t ur = V[0]->r, ug = V[0]->g, ub = V[0]->b, ua = V[0]->a;
     if (uniform && ua == 0) return;
@@ -338,10 +600,9 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
             w.E = E0[e];
             if (A[e] == 0) continue;
             w.d = A[e] > 0 ? A[e] : -A[e];
-            w.f = FloorDivide(E0[e], w.d);
-            w.rem = E0[e] - w.f * w.d;
-            w.sq = FloorDivide(stepY[e], w.d);
-            w.sr = stepY[e] - w.sq * w.d;
+            const double reciprocal = 1.0 / double(w.d);
+            FloorDivide(E0[e], w.d, reciprocal, w.f, w.rem);
+            FloorDivide(stepY[e], w.d, reciprocal, w.sq, w.sr);
         }
     }
     // The colour and texel steps along a row are the same on every row.
@@ -361,22 +622,19 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     for (int py = py0; py <= py1; ++py) {
         int64_t lo = 0, hi = px1 - px0;
         if (fast) {
+            // Without branches (selects): which edges bound the row on which side holds for the whole
+            // triangle, but the remainder's carry changes from row to row at random.
+            const int64_t widest = hi;
             for (int e = 0; e < 3; ++e) {
                 EdgeWalk& w = walk[e];
-                if (A[e] > 0) {
-                    lo = std::max(lo, -w.f);
-                } else if (A[e] < 0) {
-                    hi = std::min(hi, w.f);
-                } else if (w.E < 0) {
-                    hi = -1;
-                }
+                lo = std::max(lo, A[e] > 0 ? -w.f : 0);
+                hi = std::min(hi, A[e] < 0 ? w.f : (A[e] == 0 && w.E < 0 ? -1 : widest));
                 w.E += stepY[e];
                 w.f += w.sq;
                 w.rem += w.sr;
-                if (w.rem >= w.d) {
-                    w.rem -= w.d;
-                    ++w.f;
-                }
+                const bool carry = w.rem >= w.d;
+                w.rem -= carry ? w.d : 0;
+                w.f += carry;
             }
         } else {
             const int64_t rowsDown = py - py0;

@@ -31,8 +31,13 @@ public:
     // it while the camera and the world rest) are not drawn again; the pixels kept after them are copied
     // and only the rest is drawn. Off, every frame draws everything (the plain path it is compared against).
     void SetStaticLayerCache(bool on) { _layerCacheOn = on; }
-    // Frames that began with kept pixels.
+    // When a frame's drawings are the last frame's but for a few (a spinning saw, a blinking eye), only the
+    // rows those drawings cover, then and now, are drawn again (every drawing clipped to those rows) and the
+    // other rows are copied from the last frame's image.
+    // Frames that began with kept pixels or redrew only changed rows.
     int64_t staticLayerHits() const { return _layerHits; }
+    // Frames that redrew only the rows of the drawings that changed.
+    int64_t changedRowFrames() const { return _changedRowFrames; }
 
     // The fast spans (on by default): SSE2 gradient and textured runs, opaque runs written without blending,
     // span limits found without 64-bit divides. Off, every pixel takes the plain one-at-a-time path; both
@@ -67,6 +72,20 @@ private:
     void DrawNow(const RenderVertex* vertices, int vertexCount, const int* indices, int indexCount,
                  const TextureLevel* texture);
     void ClipNow(const Rect* r);
+    // Rows [first, last] a drawing may touch (last < first: none).
+    struct RowSpan {
+        int first = 0, last = -1;
+    };
+    RowSpan RowsBetween(float top, float bottom) const;
+    RowSpan RowsOf(const LayerOp& op) const;
+    // Sets the rows each triangle of a drawing may touch; the number newly set.
+    int MarkRows(const LayerOp& op, std::vector<char>& rows) const;
+    // Sets the clip the drawings' clip changes leave.
+    void ClipAsLeftBy(const std::vector<LayerOp>& ops);
+    // Draws this frame's layer by redrawing only the rows of the drawings that differ from the last frame's
+    // and copying the rest from the last image; false (nothing done) when that does not apply or would not
+    // pay.
+    bool RedrawChangedRows(size_t samePrefix);
 
     bool _layerCacheOn = true;
     bool _fastSpans = true;
@@ -78,6 +97,12 @@ private:
     Pixel _clearPixel = 0, _cachedClear = 0;
     int _cachedWidth = 0, _cachedHeight = 0;
     int64_t _layerHits = 0;
+    int64_t _changedRowFrames = 0;
+    int _framesPastKept = 0;  // frames in a row that began with more unchanged drawings than are kept
+    // The image the last frame's layer made, when nothing else was drawn on it (swapped in at the next clear).
+    std::vector<Pixel> _lastImage;
+    bool _lastImageValid = false;  // _lastImage shows _cachedOps on the _cachedClear
+    bool _layerEndedClean = false; // this frame's image is its layer's and nothing more
 
     int _width, _height;
     std::vector<Pixel> _pixels;

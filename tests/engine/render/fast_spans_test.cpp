@@ -1,12 +1,14 @@
-// The software rasteriser's fast spans (SSE2 gradient and textured runs, opaque runs written without
-// blending, span limits without 64-bit divides) draw what the plain one-pixel-at-a-time path draws: a test
-// card and a few thousand random triangles are drawn by two renderers, fast spans on and off, and every pixel
-// must match exactly (tolerance 0: the fast arithmetic is the plain arithmetic in wider registers).
+// The software rasteriser's fast spans (SSE2 gradient and textured runs, AVX2 textured runs where the
+// processor has them, opaque runs written without blending, span limits without 64-bit divides) draw what
+// the plain one-pixel-at-a-time path draws: a test card and a few thousand random triangles are drawn by two
+// renderers, fast spans on and off (the fast ones with and without AVX2), and every pixel must match exactly
+// (tolerance 0: the fast arithmetic is the plain arithmetic in wider registers).
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "engine/render/raster_spans.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/texture.h"
 
@@ -63,7 +65,17 @@ void DrawCard(Renderer& r, const Texture& translucent, const Texture& opaque) {
     r.EndFrame();
 }
 
-TEST(FastSpans, TheTestCardMatchesThePlainPathPixelForPixel) {
+// Each check runs with the wide (AVX2) textured runs where the processor has them, and with the SSE2 ones.
+std::vector<bool> WideSpanModes() {
+    if (RasterSpans::WideSpansAvailable()) return {true, false};
+    return {false};
+}
+
+struct WideSpansReset {
+    ~WideSpansReset() { RasterSpans::UseWideSpans(true); }
+};
+
+void CheckTestCard() {
     const Texture translucent = Checker(false), opaque = Checker(true);
     ASSERT_TRUE(opaque.Full().opaque);
     ASSERT_FALSE(translucent.Full().opaque);
@@ -77,9 +89,18 @@ TEST(FastSpans, TheTestCardMatchesThePlainPathPixelForPixel) {
     EXPECT_EQ(fast.stats().pixels, plain.stats().pixels);
 }
 
+TEST(FastSpans, TheTestCardMatchesThePlainPathPixelForPixel) {
+    WideSpansReset reset;
+    for (bool wide : WideSpanModes()) {
+        SCOPED_TRACE(wide ? "AVX2 runs" : "SSE2 runs");
+        RasterSpans::UseWideSpans(wide);
+        CheckTestCard();
+    }
+}
+
 // Random triangles of every kind (solid, per-corner colours, textured in one colour and in per-corner
 // colours, opaque and translucent, huge, thin and off the image) and upright images over each other.
-TEST(FastSpans, RandomTrianglesMatchThePlainPathPixelForPixel) {
+void CheckRandomTriangles() {
     const Texture textures[2] = {Checker(false), Checker(true)};
     std::mt19937 rng(20261225);
     std::uniform_real_distribution<float> pos(-80.0f, 280.0f), unit(0.0f, 1.0f), uv(-0.5f, 1.5f);
@@ -120,6 +141,15 @@ TEST(FastSpans, RandomTrianglesMatchThePlainPathPixelForPixel) {
     EXPECT_EQ(Differing(fast, plain), 0u);
     EXPECT_GT(fast.stats().pixels, 203 * 157 * 10);
     EXPECT_EQ(fast.stats().pixels, plain.stats().pixels);
+}
+
+TEST(FastSpans, RandomTrianglesMatchThePlainPathPixelForPixel) {
+    WideSpansReset reset;
+    for (bool wide : WideSpanModes()) {
+        SCOPED_TRACE(wide ? "AVX2 runs" : "SSE2 runs");
+        RasterSpans::UseWideSpans(wide);
+        CheckRandomTriangles();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // same drawing made), and the cache must have been used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/software_renderer.h"
@@ -63,6 +64,72 @@ TEST(StaticLayer, TheKeptPartDrawsWhatThePlainPathDrawsPixelForPixel) {
     // colour starts afresh.
     EXPECT_EQ(kept.staticLayerHits(), 4);
     EXPECT_EQ(plain.staticLayerHits(), 0);
+}
+
+// A frame whose drawings are the last frame's but for a few, and nothing drawn after the layer: a spinning
+// blade in the middle of the list, a spark that comes and goes, a block that jumps from the top to the bottom
+// (its old rows must be drawn again too), a clip that moves, a still frame, then changes all over the image.
+// Translucent shapes drawn after the blade overlap its rows, so the redrawn rows blend them again.
+void DrawChangingCard(Renderer& r, const Texture& tex, int frame, float bladeTurn = -1) {
+    r.BeginFrame(Color(0.55f, 0.82f, 0.95f, 1));
+    r.BeginStaticLayer();
+    r.FillRect({0, 0, 320, 240}, Paint::Linear({0, 0}, {40, 240}, Color(0.2f, 0.4f, 0.9f, 1), Color(0.9f, 0.9f, 1, 1)));
+    TextureDrawOptions o;
+    o.rotation = 12;
+    r.DrawTexture(tex, {150, 40.3f, 90, 170}, o);
+    TextureDrawOptions blade;
+    blade.rotation = bladeTurn >= 0 ? bladeTurn : float(std::min(frame, 4)) * 17.5f;
+    r.DrawTexture(tex, {40.25f, 100.6f, 50, 12}, blade);
+    if (frame == 5) r.FillCircle({160.4f, 97.7f}, 4.3f, Paint::Solid(Color(1, 0.8f, 0.2f, 1)));
+    const float blockY = frame >= 7 ? 190.45f : 20.7f;
+    r.FillRoundedRect({230, blockY, 60, 30.5f}, 6, Paint::Solid(Color(0.5f, 0.3f, 0.1f, 1)));
+    r.PushClip({frame >= 8 ? 20.0f : 10.0f, 60, 200, 90});
+    r.FillEllipse({70, 105}, {60, 20}, Paint::Solid(Color(1, 1, 1, 0.45f)), 20);
+    r.PopClip();
+    r.FillCircle({100, 110}, 30, Paint::Radial({100, 110}, 30, Color(0.3f, 0.8f, 0.3f, 0.6f), Color(0.1f, 0.4f, 0.1f, 0.2f)));
+    if (frame >= 10) {
+        for (int i = 0; i < 8; ++i) r.FillCircle({20.0f + 35 * i, 15.0f + 28 * i + frame}, 9, Paint::Solid(Color(0.9f, 0.1f, 0.1f, 0.7f)));
+    }
+    r.EndStaticLayer();
+    r.EndFrame();
+}
+
+TEST(StaticLayer, RedrawingOnlyTheChangedRowsDrawsWhatThePlainPathDraws) {
+    const Texture tex = Checker();
+    SoftwareRenderer kept(320, 240), plain(320, 240);
+    plain.SetStaticLayerCache(false);
+    for (int frame = 0; frame < 12; ++frame) {
+        DrawChangingCard(kept, tex, frame);
+        DrawChangingCard(plain, tex, frame);
+        size_t differing = 0;
+        for (size_t i = 0; i < kept.pixels().size(); ++i) differing += kept.pixels()[i] != plain.pixels()[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
+    // Changed rows only: the blade turning (frames 1-4), the spark coming and going (5, 6), the block jumping
+    // (7), the still frame (9); in full: the first frame, the moved clip (8), the changes all over (10, 11),
+    // the last two from the pixels kept after the unchanged drawings they begin with.
+    EXPECT_EQ(kept.changedRowFrames(), 8);
+    EXPECT_EQ(kept.staticLayerHits(), 10);
+}
+
+// A blade that keeps turning: after some frames the pixels after the unchanged drawings the frames begin
+// with are kept, and the changed rows start from them rather than from the clear.
+TEST(StaticLayer, ChangedRowsStartFromTheKeptPixelsOnceTheyAreKept) {
+    const Texture tex = Checker();
+    SoftwareRenderer kept(320, 240), plain(320, 240);
+    plain.SetStaticLayerCache(false);
+    for (int frame = 0; frame < 20; ++frame) {
+        DrawChangingCard(kept, tex, 3, float(frame) * 11.0f);
+        DrawChangingCard(plain, tex, 3, float(frame) * 11.0f);
+        size_t differing = 0;
+        for (size_t i = 0; i < kept.pixels().size(); ++i) differing += kept.pixels()[i] != plain.pixels()[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
+    // All but the first frame and the one that keeps the pixels after the unchanged beginning. The last
+    // frame took every pixel from a kept image: the unchanged rows from the last frame, the changed ones from
+    // the kept beginning (from the clear, it would have copied only the unchanged rows).
+    EXPECT_EQ(kept.changedRowFrames(), 18);
+    EXPECT_EQ(kept.stats().keptPixels, 320 * 240);
 }
 
 TEST(StaticLayer, AResizedImageStartsAfresh) {
