@@ -72,25 +72,17 @@ public:
     // of every component.
     template <class T>
     T* GetComponent() const {
-        const std::type_info* type = &typeid(T);
-        for (const Lookup& l : _lookups) {
-            if (l.type == type) return static_cast<T*>(const_cast<void*>(l.found));
-        }
-        T* found = nullptr;
-        for (auto& c : _components) {
-            if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                found = t;
-                break;
-            }
-        }
-        _lookups.push_back({type, found});
-        return found;
+        return static_cast<T*>(const_cast<void*>(Find<T>().found));
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        if (!GetComponent<T>()) return out;
+        const Lookup& l = Find<T>();
+        if (!l.found) return out;
+        if (!l.several) {
+            out.push_back(static_cast<T*>(const_cast<void*>(l.found)));
+            return out;
+        }
         for (auto& c : _components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
         }
@@ -144,8 +136,29 @@ private:
 
     struct Lookup {
         const std::type_info* type;
-        const void* found;  // the T* answer, or null
+        const void* found;  // the first live T, or null
+        bool several;       // more than one live T
     };
+    template <class T>
+    const Lookup& Find() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : _lookups) {
+            if (l.type == type) return l;
+        }
+        Lookup l{type, nullptr, false};
+        for (auto& c : _components) {
+            if (c->_destroyed) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (l.found) {
+                    l.several = true;
+                    break;
+                }
+                l.found = t;
+            }
+        }
+        _lookups.push_back(l);
+        return _lookups.back();
+    }
 
     Transform _transform;
     GameObject* _parent = nullptr;

@@ -127,6 +127,13 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
     return out;
 }
 
+bool Canvas::AnyActive() {
+    for (auto& c : Registry()) {
+        if (Canvas* p = c.Get(); p && p->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void Canvas::ForceUpdateCanvases() {
     if (LayoutRecord::Current()) return;
     LayoutRecord::Begin();

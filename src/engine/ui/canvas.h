@@ -57,6 +57,8 @@ public:
 
     // Enabled canvases in drawing order (bottom first).
     static std::vector<Canvas*> ActiveCanvases();
+    // Whether ActiveCanvases() would be non-empty, without building it.
+    static bool AnyActive();
     // Brings the layout of every active canvas up to date now: a pass, unless nothing it reads has changed
     // since the last one.
     static void ForceUpdateCanvases();

@@ -1,5 +1,6 @@
 #include "engine/ui/layout_record.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -74,7 +75,13 @@ void LayoutRecord::End() {
     Record& r = R();
     if (!r.recording) return;
     r.recording = false;
-    // The states are read once the whole pass has run (it may place an element twice).
+    // The states are read once the whole pass has run; an element placed twice (as an ancestor of a nested
+    // canvas, then in its tree) is kept once.
+    auto byElement = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(r.elements.begin(), r.elements.end(), byElement);
+    r.elements.erase(std::unique(r.elements.begin(), r.elements.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     r.elements.end());
     for (auto& [element, state] : r.elements) state = element->layoutState();
     for (auto& [canvas, scaling] : r.canvases) scaling = ScalingOf(*canvas);
     r.valid = true;

@@ -78,11 +78,6 @@ std::string RectTransform::TypeName() const { return "RectTransform"; }
 // A layout record may point at it.
 RectTransform::~RectTransform() { LayoutRecord::Invalidate(); }
 
-RectTransform::LayoutState RectTransform::layoutState() const {
-    return {anchorMin,  anchorMax,           pivot,  anchoredPosition, sizeDelta, transform().localPosition(),
-            _synced,    _writtenLocal,       _writtenAnchored};
-}
-
 RectTransform* RectTransform::parentRectTransform() const {
     GameObject* p = gameObject().parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;

@@ -108,7 +108,10 @@ public:
         Vec2 writtenAnchored;
         bool operator==(const LayoutState&) const = default;
     };
-    LayoutState layoutState() const;
+    LayoutState layoutState() const {
+        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, transform().localPosition(),
+                _synced,   _writtenLocal, _writtenAnchored};
+    }
 
     ~RectTransform() override;
     std::string TypeName() const override;
