@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/software_renderer.h"
+#include "engine/ui/layout_record.h"
 #include "engine/script/script_driver.h"
 #include "floor_pair.h"
 #include "game/script/script_run.h"
@@ -69,6 +70,7 @@ void BM_BusiestLevelIdleHeadlessFrame(benchmark::State& state) {
         return;
     }
     FloorPair pair;
+    const uint64_t passesBefore = Engine::LayoutRecord::PassCount();
     for (auto _ : state) {
         auto copy = BenchSupport::CopyWorld(Engine::PhysicsWorld::Current().box2d());
         if (state.iterations() % 2 == 0) {
@@ -88,6 +90,9 @@ void BM_BusiestLevelIdleHeadlessFrame(benchmark::State& state) {
         }
     }
     pair.Report(state, "us", "ratio <= 3, figure <= 10 us");
+    // At rest nothing on screen moves, so the UI layout should not have run at all.
+    state.counters["layout_passes_per_frame"] =
+        double(Engine::LayoutRecord::PassCount() - passesBefore) / double(state.iterations() * WINDOW_FRAMES);
     state.SetLabel(level + "; " + "us; goal ratio <= 3, figure <= 10 us");
 }
 BENCHMARK(BM_BusiestLevelIdleHeadlessFrame)->Iterations(400)->Unit(benchmark::kMicrosecond);

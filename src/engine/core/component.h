@@ -60,11 +60,16 @@ public:
     virtual void OnDestroy() {}
 
     virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
+    // The stay reports come every physics step for every touching pair; like the per-frame hooks, a
+    // component that does not override one is called once and then left out of those reports.
+    virtual void OnTriggerStay2D(Collider2D&) { _missingHooks |= MISSING_TRIGGER_STAY; }
     virtual void OnTriggerExit2D(Collider2D&) {}
     virtual void OnCollisionEnter2D(Collision2D&) {}
-    virtual void OnCollisionStay2D(Collision2D&) {}
+    virtual void OnCollisionStay2D(Collision2D&) { _missingHooks |= MISSING_COLLISION_STAY; }
     virtual void OnCollisionExit2D(Collision2D&) {}
+    // False once the component was seen not to override that stay hook.
+    bool HearsTriggerStay() const { return !(_missingHooks & MISSING_TRIGGER_STAY); }
+    bool HearsCollisionStay() const { return !(_missingHooks & MISSING_COLLISION_STAY); }
 
 private:
     friend class GameObject;
@@ -77,8 +82,9 @@ private:
     bool _destroyed = false;
     bool _pendingDestroy = false;
     bool _awakePending = false;  // waiting for the content loader to finish wiring fields
-    static constexpr unsigned char MISSING_FIXED_UPDATE = 1, MISSING_UPDATE = 2, MISSING_LATE_UPDATE = 4;
-    unsigned char _missingHooks = 0;  // per-frame hooks this component's type does not override
+    static constexpr unsigned char MISSING_FIXED_UPDATE = 1, MISSING_UPDATE = 2, MISSING_LATE_UPDATE = 4,
+                                   MISSING_TRIGGER_STAY = 8, MISSING_COLLISION_STAY = 16;
+    unsigned char _missingHooks = 0;  // per-frame and stay hooks this component's type does not override
     size_t _liveIndex = SIZE_MAX;     // where the lifecycle keeps it among the live components
 };
 

@@ -8,11 +8,22 @@
 namespace Engine {
 namespace {
 uint64_t g_nextInstanceId = 1;
-}
+uint64_t g_treeVersion = 1;
+}  // namespace
 
 GameObject::GameObject(std::string n) : name(std::move(n)), _transform(*this), _instanceId(g_nextInstanceId++) {}
 
-GameObject::~GameObject() = default;
+// Its components go with it, so anything holding pointers into the tree must look again.
+GameObject::~GameObject() { TreeChanged(); }
+
+uint64_t GameObject::TreeVersion() { return g_treeVersion; }
+
+void GameObject::TreeChanged() { ++g_treeVersion; }
+
+void GameObject::ComponentsChanged() {
+    _lookups.clear();
+    TreeChanged();
+}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (!parent) return CreateIn(SceneManager::ActiveScene(), std::move(name));
@@ -97,6 +108,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         self = shared_from_this();
     }
     _parent = newParent;
+    TreeChanged();
     if (newParent) {
         _scene = nullptr;
         newParent->_children.push_back(std::move(self));
@@ -117,6 +129,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    TreeChanged();
     UpdateActiveInHierarchy();
 }
 
@@ -125,6 +138,7 @@ void GameObject::UpdateActiveInHierarchy() {
     bool changed = now != _activeInHierarchy;
     _activeInHierarchy = now;
     if (changed) {
+        TreeChanged();
         // Copy: hooks may add components.
         auto comps = _components;
         for (auto& c : comps) {
@@ -145,6 +159,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     component->_gameObject = this;
     Component* raw = component.get();
     _components.push_back(std::move(component));
+    ComponentsChanged();
     Lifecycle::OnAttached(raw);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -66,17 +67,22 @@ public:
         return raw;
     }
 
+    // The first live component of type T (or derived from it). Answers are remembered per type until the
+    // object's components change, so the per-frame lookups cost a short scan of pointers, not a dynamic_cast
+    // of every component.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : _components) {
-            if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
-        return nullptr;
+        return static_cast<T*>(const_cast<void*>(Find<T>().found));
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        const Lookup& l = Find<T>();
+        if (!l.found) return out;
+        if (!l.several) {
+            out.push_back(static_cast<T*>(const_cast<void*>(l.found)));
+            return out;
+        }
         for (auto& c : _components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
         }
@@ -114,17 +120,51 @@ public:
     // Visits this object and its descendants; the visitor returns false to skip an object's children.
     void Walk(const std::function<bool(GameObject&)>& visit) const;
 
+    // Bumped whenever any object gains or loses a component, changes parent, is shown or hidden, or goes
+    // away: what a cached answer about the object tree (the UI layout) compares to know it still holds.
+    static uint64_t TreeVersion();
+
 private:
     friend class Lifecycle;
     friend class Scene;
     friend class Component;
     void Attach(std::shared_ptr<Component> component);
     void UpdateActiveInHierarchy();
+    // Drops the remembered lookups; called whenever the component list or a component's destroyed mark changes.
+    void ComponentsChanged();
+    static void TreeChanged();
+
+    struct Lookup {
+        const std::type_info* type;
+        const void* found;  // the first live T, or null
+        bool several;       // more than one live T
+    };
+    template <class T>
+    const Lookup& Find() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : _lookups) {
+            if (l.type == type) return l;
+        }
+        Lookup l{type, nullptr, false};
+        for (auto& c : _components) {
+            if (c->_destroyed) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (l.found) {
+                    l.several = true;
+                    break;
+                }
+                l.found = t;
+            }
+        }
+        _lookups.push_back(l);
+        return _lookups.back();
+    }
 
     Transform _transform;
     GameObject* _parent = nullptr;
     Scene* _scene = nullptr;  // set on roots; children ask their root
     std::vector<std::shared_ptr<GameObject>> _children;
+    mutable std::vector<Lookup> _lookups;  // before the components: still there while they are destroyed
     std::vector<std::shared_ptr<Component>> _components;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -260,6 +260,7 @@ void Lifecycle::DestroyNow(Component* c) {
     if (S().onDeactivated) S().onDeactivated(c);
     if (c->_awoken) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
     c->_destroyed = true;
+    if (GameObject* o = c->_gameObject) o->ComponentsChanged();  // lookups skip it from now on
     Unregister(c);
     if (GameObject* o = c->_gameObject) {
         auto& list = o->_components;
@@ -277,6 +278,7 @@ void Lifecycle::DestroyNow(GameObject* o) {
     for (auto& c : comps) DestroyNow(c.get());
     o->_destroyed = true;
     o->_activeInHierarchy = false;
+    GameObject::TreeChanged();
     if (GameObject* p = o->_parent) {
         auto& siblings = p->_children;
         siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [o](auto& s) { return s.get() == o; }),

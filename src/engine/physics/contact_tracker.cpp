@@ -22,6 +22,18 @@ bool CanHear(const GameObject* o) {
     return true;
 }
 
+// Whether a stay report would reach any component: one active and enabled that has not been seen to
+// leave that stay hook alone.
+bool AnyHearsStay(GameObject* const (&receivers)[2], bool trigger) {
+    for (const GameObject* receiver : receivers) {
+        if (!CanHear(receiver)) continue;
+        for (auto& c : receiver->components()) {
+            if (c->isActiveAndEnabled() && (trigger ? c->HearsTriggerStay() : c->HearsCollisionStay())) return true;
+        }
+    }
+    return false;
+}
+
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
     try {
@@ -179,6 +191,9 @@ void ContactTracker::SendToSide(Pair& pair, bool sideA, Report report) {
     } else if (!own.reported) {
         return;  // never heard the enter
     }
+    GameObject* receivers[2] = {own.object.get(), own.bodyObject.get()};
+    // A resting ball sends a stay every step: skip building it when nothing on either object hears it.
+    if (report == Report::Stay && !AnyHearsStay(receivers, pair.trigger)) return;
 
     Collision2D collision;
     if (!pair.trigger) {
@@ -196,7 +211,6 @@ void ContactTracker::SendToSide(Pair& pair, bool sideA, Report report) {
         }
     }
 
-    GameObject* receivers[2] = {own.object.get(), own.bodyObject.get()};
     for (GameObject* receiver : receivers) {
         if (!receiver || !CanHear(receiver)) continue;
         auto components = receiver->components();  // handlers may add or remove components
@@ -214,6 +228,7 @@ void ContactTracker::SendToSide(Pair& pair, bool sideA, Report report) {
                     }
                     break;
                 case Report::Stay:
+                    if (!(pair.trigger ? comp.HearsTriggerStay() : comp.HearsCollisionStay())) break;
                     if (pair.trigger) {
                         Guarded(comp, "OnTriggerStay2D", [&] { comp.OnTriggerStay2D(otherCollider); });
                     } else {

@@ -8,6 +8,7 @@
 #include "engine/render/graphics.h"
 #include "engine/ui/canvas_tree.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_record.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_sprites.h"
 
@@ -30,6 +31,9 @@ void Prune() {
 
 std::string Canvas::TypeName() const { return "Canvas"; }
 
+// A layout record may point at it.
+Canvas::~Canvas() { LayoutRecord::Invalidate(); }
+
 void Canvas::Awake() {
     RectTransform::Of(gameObject());
     UISprites::EnsureRegistered();
@@ -37,6 +41,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    LayoutRecord::Invalidate();
     Prune();
     Registry().push_back(SelfRef<Canvas>());
     Ref<Canvas> self = SelfRef<Canvas>();
@@ -46,6 +51,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    LayoutRecord::Invalidate();
     if (_overlayId) Graphics::RemoveOverlay(_overlayId);
     _overlayId = 0;
     auto& r = Registry();
@@ -54,6 +60,7 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::SetSortingOrder(int order) {
+    if (order != _sortingOrder) LayoutRecord::Invalidate();
     _sortingOrder = order;
     if (_overlayId) Graphics::SetOverlayOrder(_overlayId, order);
 }
@@ -120,19 +127,31 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
     return out;
 }
 
+bool Canvas::AnyActive() {
+    for (auto& c : Registry()) {
+        if (Canvas* p = c.Get(); p && p->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : ActiveCanvases()) {
+    if (LayoutRecord::Current()) return;
+    LayoutRecord::Begin();
+    const std::vector<Canvas*> canvases = ActiveCanvases();
+    for (Canvas* c : canvases) {
         if (c->isRootCanvas()) c->rectTransform().ApplyLayoutTree();
     }
     // Nested canvases whose root is switched off still lay themselves out for their own queries.
-    for (Canvas* c : ActiveCanvases()) {
+    for (Canvas* c : canvases) {
         if (!c->isRootCanvas() && !c->rootCanvas()->isActiveAndEnabled()) c->rectTransform().ApplyLayoutTree();
     }
+    LayoutRecord::End();
 }
 
 void Canvas::Draw(Renderer& renderer) {
     if (!CanvasTree::IsShown(*this)) return;
-    rectTransform().ApplyLayoutTree();
+    // A shown canvas is in the tree of an active root canvas (or is one), so the shared pass places it.
+    ForceUpdateCanvases();
     CanvasTree::Draw(*this, renderer);
 }
 

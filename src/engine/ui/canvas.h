@@ -57,7 +57,10 @@ public:
 
     // Enabled canvases in drawing order (bottom first).
     static std::vector<Canvas*> ActiveCanvases();
-    // Runs the layout pass of every active canvas now.
+    // Whether ActiveCanvases() would be non-empty, without building it.
+    static bool AnyActive();
+    // Brings the layout of every active canvas up to date now: a pass, unless nothing it reads has changed
+    // since the last one.
     static void ForceUpdateCanvases();
     // Scale factor a root canvas with these settings has on a screen of this size.
     static float ComputeScaleFactor(CanvasScaleMode mode, Vec2 reference, float match, float constant, Vec2 screen);
@@ -68,6 +71,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    ~Canvas() override;
     std::string TypeName() const override;
 
 private:

@@ -287,7 +287,7 @@ void EventSystem::Process() {
         if (!s.pointers.empty()) ReleaseAll();
         return;
     }
-    if (s.pointers.empty() && Canvas::ActiveCanvases().empty()) return;
+    if (s.pointers.empty() && !Canvas::AnyActive()) return;
     s.processing = true;
     s.releaseRequested = false;
     Route();

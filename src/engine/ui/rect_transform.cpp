@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_record.h"
 #include "engine/ui/on_screen_stick.h"
 #include "engine/ui/raw_shape.h"
 #include "engine/ui/rect_mask.h"
@@ -43,7 +44,9 @@ void SyncTree(GameObject& o, const Rect* parentRect) {
     RectTransform* rt = o.GetComponent<RectTransform>();
     Rect mine{};
     if (rt) {
-        if (RootCanvasOn(o)) {
+        LayoutRecord::Note(*rt);
+        if (Canvas* root = RootCanvasOn(o)) {
+            LayoutRecord::Note(*root);
             mine = rt->rect();
         } else {
             Rect pr = parentRect ? *parentRect : Rect{};
@@ -71,6 +74,9 @@ RectTransform& RectTransform::Create(const std::string& name, GameObject* parent
 }
 
 std::string RectTransform::TypeName() const { return "RectTransform"; }
+
+// A layout record may point at it.
+RectTransform::~RectTransform() { LayoutRecord::Invalidate(); }
 
 RectTransform* RectTransform::parentRectTransform() const {
     GameObject* p = gameObject().parent();
@@ -137,7 +143,11 @@ void RectTransform::ApplyLayout() {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         RectTransform* rt = *it;
-        if (RootCanvasOn(rt->gameObject())) continue;
+        LayoutRecord::Note(*rt);
+        if (Canvas* root = RootCanvasOn(rt->gameObject())) {
+            LayoutRecord::Note(*root);
+            continue;
+        }
         rt->SyncPosition(rt->ParentRect());
     }
 }

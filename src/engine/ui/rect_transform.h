@@ -9,8 +9,9 @@
 // The Transform's local position follows the layout: each layout pass writes it from anchoredPosition and
 // the parent's rectangle, so a corner-anchored button stays in its corner on any screen. Code that moves the
 // Transform itself (a slide tween, a flying coin) is picked up at the next pass and becomes the new
-// anchoredPosition. Passes run every frame before input is routed and before a canvas draws; call
-// ApplyLayout() to read world positions right after changing fields.
+// anchoredPosition. Passes run before input is routed and before a canvas draws, and are skipped while
+// nothing they read has changed (see LayoutRecord); call ApplyLayout() to read world positions right after
+// changing fields.
 //
 // Every object of a UI tree should carry one (graphics and controls add it themselves); an object without one
 // counts as an empty rectangle at its origin.
@@ -97,6 +98,22 @@ public:
     // Writes the Transform's local position from the layout (or adopts a position set by code).
     void SyncPosition(const Rect& parentRect);
 
+    // Everything a layout pass reads from or writes to this element: when none of it changed since the last
+    // pass, and nothing else in the tree did, the pass would leave the element as it is.
+    struct LayoutState {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec3 localPosition;
+        bool synced;
+        Vec3 writtenLocal;
+        Vec2 writtenAnchored;
+        bool operator==(const LayoutState&) const = default;
+    };
+    LayoutState layoutState() const {
+        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, transform().localPosition(),
+                _synced,   _writtenLocal, _writtenAnchored};
+    }
+
+    ~RectTransform() override;
     std::string TypeName() const override;
 
 private:
