@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -99,11 +101,24 @@ protected:
         return failure.empty() ? "did not finish" : failure;
     }
 
+    // Every live component of type T in the active scene, inactive objects too: roots in order, each depth
+    // first, as GetComponentsInChildren<T>(true) finds them. Some tests ask on every frame, so whether a
+    // component's own class is a T is worked out once per class; only the components that are get cast.
     template <class T>
     static std::vector<T*> All() {
+        static std::unordered_map<const std::type_info*, bool> isT;
         std::vector<T*> found;
         for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
-            for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
+            root->Walk([&found](Engine::GameObject& object) {
+                for (const auto& component : object.components()) {
+                    if (component->IsDestroyed()) continue;
+                    const Engine::Component& c = *component;
+                    auto [known, inserted] = isT.try_emplace(&typeid(c), false);
+                    if (inserted) known->second = dynamic_cast<T*>(component.get()) != nullptr;
+                    if (known->second) found.push_back(dynamic_cast<T*>(component.get()));
+                }
+                return true;
+            });
         }
         return found;
     }
