@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -99,16 +102,39 @@ protected:
         return failure.empty() ? "did not finish" : failure;
     }
 
+    // Every live component of type T in the active scene, inactive objects too: roots in order, each depth
+    // first, as GetComponentsInChildren<T>(true) finds them.
     template <class T>
     static std::vector<T*> All() {
-        std::vector<T*> found;
+        return std::get<0>(AllOf<T>());
+    }
+    // The same for several kinds in one walk of the scene (some tests ask on every frame).
+    template <class... T>
+    static std::tuple<std::vector<T*>...> AllOf() {
+        std::tuple<std::vector<T*>...> found;
         for (Engine::GameObject* root : Engine::SceneManager::ActiveScene().roots()) {
-            for (T* c : root->GetComponentsInChildren<T>(true)) found.push_back(c);
+            root->Walk([&found](Engine::GameObject& object) {
+                for (const auto& component : object.components()) {
+                    if (component->IsDestroyed()) continue;
+                    (Collect<T>(*component, std::get<std::vector<T*>>(found)), ...);
+                }
+                return true;
+            });
         }
         return found;
     }
 
 private:
+    // Whether a component's own class is a T is worked out once per class; only the components that are
+    // get cast.
+    template <class T>
+    static void Collect(Engine::Component& component, std::vector<T*>& out) {
+        static std::unordered_map<const std::type_info*, bool> isT;
+        auto [known, inserted] = isT.try_emplace(&typeid(component), false);
+        if (inserted) known->second = dynamic_cast<T*>(&component) != nullptr;
+        if (known->second) out.push_back(dynamic_cast<T*>(&component));
+    }
+
     std::unique_ptr<TestSupport::TempDir> _dir = std::make_unique<TestSupport::TempDir>();
     std::shared_ptr<Engine::IAnalyticsService> _previousAnalytics;
 };

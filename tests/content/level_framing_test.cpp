@@ -81,12 +81,14 @@ protected:
     // Every thing that must stay in sight, with a name for the report.
     std::vector<std::pair<std::string, Engine::GameObject*>> Things() {
         std::vector<std::pair<std::string, Engine::GameObject*>> things;
-        for (auto* ball : All<GamePlay::Characters::CharacterController>())
-            things.push_back({"ball " + ball->gameObject().name, &ball->gameObject()});
-        for (auto* gate : All<GamePlay::Door::BasicGate>()) things.push_back({"gate " + gate->gameObject().name, &gate->gameObject()});
-        for (auto* gate : All<GamePlay::Door::Gate>()) things.push_back({"gate " + gate->gameObject().name, &gate->gameObject()});
-        for (auto* cage : All<GamePlay::Item::Cage>()) things.push_back({"cage " + cage->gameObject().name, &cage->gameObject()});
-        for (auto* key : All<GamePlay::Door::DoorKey>()) {
+        const auto [balls, basicGates, gates, cages, keys] =
+            AllOf<GamePlay::Characters::CharacterController, GamePlay::Door::BasicGate, GamePlay::Door::Gate,
+                  GamePlay::Item::Cage, GamePlay::Door::DoorKey>();
+        for (auto* ball : balls) things.push_back({"ball " + ball->gameObject().name, &ball->gameObject()});
+        for (auto* gate : basicGates) things.push_back({"gate " + gate->gameObject().name, &gate->gameObject()});
+        for (auto* gate : gates) things.push_back({"gate " + gate->gameObject().name, &gate->gameObject()});
+        for (auto* cage : cages) things.push_back({"cage " + cage->gameObject().name, &cage->gameObject()});
+        for (auto* key : keys) {
             Engine::GameObject* shown = key->keyUi ? key->keyUi.Get() : &key->gameObject();
             things.push_back({"key " + key->gameObject().name, shown});
         }

@@ -222,6 +222,7 @@ void Application::Shutdown() {
 
 void Application::ResetForTests() {
     Shutdown();
+    SceneManager::ResetForTests();  // an unnamed empty scene, as at start-up
     Input::ResetForTests();
     MainThread::Drain();
     RunPhase(FramePhase::EndOfFrame);

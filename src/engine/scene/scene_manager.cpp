@@ -125,4 +125,9 @@ void SceneManager::Shutdown() {
     S().pending.clear();
 }
 
+void SceneManager::ResetForTests() {
+    Shutdown();
+    S().active = std::make_unique<Scene>("");
+}
+
 }  // namespace Engine

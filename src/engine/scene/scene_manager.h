@@ -59,6 +59,9 @@ public:
 
     // Destroys every scene object, persistent ones included (end of run, tests).
     static void Shutdown();
+    // Shutdown, then an empty unnamed active scene as at start-up, so a test never inherits the name of a
+    // scene an earlier test loaded (a level controller reads its level number from it).
+    static void ResetForTests();
 };
 
 }  // namespace Engine

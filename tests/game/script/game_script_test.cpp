@@ -245,6 +245,13 @@ TEST_F(GameScriptTest, TheDefaultControlsArePressedByName) {
 
 class ScriptRunTest : public GameScriptTest {
 protected:
+    void SetUp() override {
+        GameScriptTest::SetUp();
+        // The run's driver lives as long as the process: each case starts from one with no verdict left by
+        // an earlier case (an empty script passes at once).
+        GamePlay::ScriptRun::driver().Start(Engine::Script{});
+        ASSERT_EQ(GamePlay::ScriptRun::Finish(), 0);
+    }
     void TearDown() override {
         GamePlay::ScriptRun::Finish();
         GameScriptTest::TearDown();
