@@ -93,7 +93,9 @@ TEST_F(SpinPopupTest, AFreeSpinSetsTheFreeSpinReminderForWhenTheNextOneIsDue) {
     ASSERT_TRUE(wheel.isSpinning());
     ASSERT_EQ(spinReminders(), 1);
     for (const auto& r : reminders->listNotifications()) {
-        if (r.group == "ReminderChannel") EXPECT_EQ(r.deliveryTime, DateTime(2026, 12, 25, 17, 0));
+        if (r.group == "ReminderChannel") {
+            EXPECT_EQ(r.deliveryTime, DateTime(2026, 12, 25, 17, 0));
+        }
     }
     WaitForWheel();
     Engine::Destroy(services);
