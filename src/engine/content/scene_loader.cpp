@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/content/component_registry.h"
@@ -101,7 +102,8 @@ bool SafeName(const std::string& name) {
 struct Configured {
     Component* component = nullptr;
     const ComponentType* type = nullptr;
-    std::set<std::string> given;
+    // The names of the given fields, as the component's type registered them (a handful per component).
+    std::vector<const std::string*> given;
     // Where a designer sets the fields: the object placed in the outermost file, and how its "overrides"
     // name this component ("Spike", "Blade:Spike"); empty for an object written out in that file.
     ReadContext where;
@@ -113,13 +115,20 @@ struct LoadOperation {
     LoadScope::Deferred deferred;
     std::deque<LoadScope> scopes;
     std::vector<Configured> configured;
-    std::map<Component*, size_t> configuredIndex;
+    std::unordered_map<const Component*, size_t> configuredIndex;
     int prefabDepth = 0;
     int objectDepth = 0;
     // The value each field was last given, by component and field name: a prefab's value is replaced by
     // its instance's override, and the references the replaced value would resolve are never looked up
-    // (nor written into a list the new value has already resized).
-    std::map<std::pair<const Component*, std::string>, std::shared_ptr<bool>> fieldValues;
+    // (nor written into a list the new value has already resized). A field is named by its entry in the
+    // component type's table, which lives as long as the program.
+    using FieldKey = std::pair<const Component*, const std::string*>;
+    struct FieldKeyHash {
+        size_t operator()(const FieldKey& k) const {
+            return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+        }
+    };
+    std::unordered_map<FieldKey, std::shared_ptr<bool>, FieldKeyHash> fieldValues;
 
     LoadScope& NewScope(LoadScope* parent) { return scopes.emplace_back(parent, &deferred); }
 
@@ -127,16 +136,22 @@ struct LoadOperation {
         configuredIndex[&c] = configured.size();
         configured.push_back({&c, &type, {}, where, ""});
     }
-    std::shared_ptr<const bool> GiveValue(const Component& c, const std::string& field) {
-        auto& value = fieldValues[{&c, field}];
+    std::shared_ptr<const bool> GiveValue(const Component& c, const std::string& registeredField) {
+        auto& value = fieldValues[{&c, &registeredField}];
         if (value) *value = false;
         value = std::make_shared<bool>(true);
         return value;
     }
-    void NoteGiven(Component& c, const json& fields) {
+    // Where the record of a component made by this load is; NOT_MADE for one made otherwise (by code).
+    static constexpr size_t NOT_MADE = static_cast<size_t>(-1);
+    size_t Made(const Component& c) const {
         auto it = configuredIndex.find(&c);
-        if (it == configuredIndex.end()) return;
-        for (auto& [key, value] : fields.items()) configured[it->second].given.insert(key);
+        return it == configuredIndex.end() ? NOT_MADE : it->second;
+    }
+    void NoteGiven(size_t made, const std::string& registeredField) {
+        if (made == NOT_MADE) return;
+        auto& given = configured[made].given;
+        if (std::find(given.begin(), given.end(), &registeredField) == given.end()) given.push_back(&registeredField);
     }
 
     // Every required field of every component was given somewhere: by the object, its prefab or the
@@ -144,7 +159,8 @@ struct LoadOperation {
     void CheckRequired() const {
         for (const auto& c : configured) {
             for (const auto& name : c.type->required) {
-                if (c.given.count(name)) continue;
+                auto named = [&name](const std::string* given) { return *given == name; };
+                if (std::any_of(c.given.begin(), c.given.end(), named)) continue;
                 ReadContext f = c.where;
                 f.field = c.type->name + "." + name;
                 std::string hint = c.overrideKey.empty()
@@ -170,7 +186,7 @@ public:
     Builder(LoadOperation& op) : _op(op) {}
 
     GameObject* Build(const json& node, GameObject* parent, LoadScope& scope, const std::string& file) {
-        DepthGuard depth(_op, ReadContext{file, Label(node), "", &scope});
+        DepthGuard depth(_op, node, file, scope);
         return BuildHere(node, parent, scope, file);
     }
 
@@ -202,9 +218,9 @@ private:
     // Counts the objects being built inside one another across the whole load.
     class DepthGuard {
     public:
-        DepthGuard(LoadOperation& op, const ReadContext& ctx) : _op(op) {
+        DepthGuard(LoadOperation& op, const json& node, const std::string& file, LoadScope& scope) : _op(op) {
             if (++_op.objectDepth > MAX_OBJECT_DEPTH) {
-                ctx.Fail("objects nest deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+                ReadContext{file, Label(node), "", &scope}.Fail("objects nest deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
             }
         }
         ~DepthGuard() { --_op.objectDepth; }
@@ -277,7 +293,6 @@ private:
             if (!comp) item.Fail("'" + target->name + "' has no " + typeName);
             if (!fields.is_object()) item.Fail("expected an object of fields");
             ApplyFields(*type, *comp, fields, item);
-            _op.NoteGiven(*comp, fields);
         }
     }
 
@@ -309,23 +324,28 @@ private:
         Component* c = type->create(o);
         _op.Track(*c, *type, ReadContext{ctx.file, ctx.object, "", ctx.scope});
         ApplyFields(*type, *c, node, ctx);
-        _op.NoteGiven(*c, node);
     }
 
     void ApplyFields(const ComponentType& type, Component& c, const json& fields, const ReadContext& ctx) {
-        for (auto& [key, value] : fields.items()) {
+        const size_t made = _op.Made(c);
+        // One context for every field, renamed for each (readers copy it when they keep it).
+        ReadContext f = ctx;
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string& key = it.key();
             if (key == "type") continue;
-            ReadContext f = ctx;
-            f.field = type.name + "." + key;
+            const json& value = it.value();
+            f.field.assign(type.name).append(".").append(key);
+            f.stands.reset();
             if (key == "enabled") {
                 if (!value.is_boolean()) f.Fail("expected true or false");
                 c.SetEnabled(value.get<bool>());
                 continue;
             }
-            auto it = type.fields.find(key);
-            if (it == type.fields.end()) f.Fail("unknown field '" + key + "' of " + type.name);
-            f.stands = _op.GiveValue(c, key);
-            it->second(c, value, f);
+            auto field = type.fields.find(key);
+            if (field == type.fields.end()) f.Fail("unknown field '" + key + "' of " + type.name);
+            f.stands = _op.GiveValue(c, field->first);
+            field->second(c, value, f);
+            _op.NoteGiven(made, field->first);
         }
     }
 
