@@ -128,7 +128,10 @@ struct LoadOperation {
             return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
         }
     };
-    std::unordered_map<FieldKey, std::shared_ptr<bool>, FieldKeyHash> fieldValues;
+    std::unordered_map<FieldKey, bool*, FieldKeyHash> fieldValues;
+    // The flags themselves, in one block for the whole load (a deque never moves what it holds); every
+    // context handed out shares ownership of the block, so a flag lives as long as anything reading it.
+    std::shared_ptr<std::deque<bool>> standing = std::make_shared<std::deque<bool>>();
 
     LoadScope& NewScope(LoadScope* parent) { return scopes.emplace_back(parent, &deferred); }
 
@@ -137,10 +140,10 @@ struct LoadOperation {
         configured.push_back({&c, &type, {}, where, ""});
     }
     std::shared_ptr<const bool> GiveValue(const Component& c, const std::string& registeredField) {
-        auto& value = fieldValues[{&c, &registeredField}];
+        bool*& value = fieldValues[{&c, &registeredField}];
         if (value) *value = false;
-        value = std::make_shared<bool>(true);
-        return value;
+        value = &standing->emplace_back(true);
+        return std::shared_ptr<const bool>(standing, value);
     }
     // Where the record of a component made by this load is; NOT_MADE for one made otherwise (by code).
     static constexpr size_t NOT_MADE = static_cast<size_t>(-1);
