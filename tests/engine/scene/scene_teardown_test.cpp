@@ -20,9 +20,11 @@ std::vector<std::string> g_destroyed;
 class Recorder : public Engine::Component {
 public:
     Engine::GameObject* alsoDestroy = nullptr;
+    std::string makeOnDestroy;  // a new root this hook makes while the scene goes
     void OnDestroy() override {
         g_destroyed.push_back(gameObject().name);
         if (alsoDestroy) Engine::DestroyImmediate(alsoDestroy);
+        if (!makeOnDestroy.empty()) Engine::GameObject::Create(makeOnDestroy)->AddComponent<Recorder>();
     }
 };
 
@@ -49,6 +51,8 @@ TEST_F(SceneTeardownTest, EveryObjectGoesOnceWhenOnDestroyTakesOthersAlong) {
     Frames(1);
     // Roots go from the last; some take along roots a few places before them, or one of their own children.
     for (int i = 59; i >= 10; i -= 7) roots[size_t(i)]->GetComponent<Recorder>()->alsoDestroy = roots[size_t(i - 5)];
+    // And some take along roots a few places after them (whichever way the scene is walked, some are ahead).
+    for (int i = 0; i < 50; i += 7) roots[size_t(i)]->GetComponent<Recorder>()->alsoDestroy = roots[size_t(i + 6)];
     roots[30]->GetChild(0)->GetComponent<Recorder>()->alsoDestroy = roots[30]->GetChild(2);
     scene.DestroyAll();
 
@@ -63,6 +67,23 @@ TEST_F(SceneTeardownTest, EveryObjectGoesOnceWhenOnDestroyTakesOthersAlong) {
         const std::string root = "root" + std::to_string(i);
         EXPECT_LT(at(root + "/child1"), at(root)) << root;
     }
+}
+
+TEST_F(SceneTeardownTest, RootsMadeByAHookWhileTheSceneGoesGoToo) {
+    Engine::Scene& scene = Engine::SceneManager::ActiveScene();
+    for (int i = 0; i < 40; ++i) {
+        auto* recorder = Engine::GameObject::Create("root" + std::to_string(i))->AddComponent<Recorder>();
+        if (i % 9 == 0) recorder->makeOnDestroy = "late" + std::to_string(i);
+    }
+    Frames(1);
+    scene.DestroyAll();
+
+    EXPECT_EQ(scene.rootCount(), 0u);
+    EXPECT_TRUE(scene.roots().empty());
+    std::map<std::string, int> times;
+    for (const auto& name : g_destroyed) ++times[name];
+    EXPECT_EQ(times.size(), 40u + 5u);
+    for (const auto& [name, count] : times) EXPECT_EQ(count, 1) << name;
 }
 
 }  // namespace
