@@ -31,6 +31,22 @@ int64_t Fixed(float v) {
     return d >= 0 ? int64_t(d + 0.5) : -int64_t(-d + 0.5);
 }
 
+// Boxes with at most this many pixel centres are tested centre by centre before a triangle is set up.
+constexpr int SMALL_BOX_CENTRES = 9;
+
+// Whether any pixel centre of a (columns + 1) x (rows + 1) box lies inside the triangle: E0 holds the edge
+// sums at the box's first centre, a column adds A, a row adds stepY; inside is every sum >= 0.
+bool CoversACentre(const int64_t E0[3], const int64_t A[3], const int64_t stepY[3], int columns, int rows) {
+    for (int y = 0; y <= rows; ++y) {
+        for (int x = 0; x <= columns; ++x) {
+            bool inside = true;
+            for (int e = 0; e < 3; ++e) inside &= E0[e] + int64_t(y) * stepY[e] + int64_t(x) * A[e] >= 0;
+            if (inside) return true;
+        }
+    }
+    return false;
+}
+
 // floor(a / b) for b > 0 and its remainder (0 <= remainder < b) from a double estimate (a times 1 / b),
 // corrected to the exact ones (no 64-bit integer divide; one reciprocal serves every quotient by the same b).
 // The truncated estimate is within one of the floor but for quotients far outside any image, so one step each
@@ -515,6 +531,22 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
         bias[e] = owns ? 0 : -1;
     }
 
+    // Edge functions at the first row's first pixel centre; each row adds (X[n] - X[e]) * ONE.
+    int64_t E0[3], stepY[3];
+    {
+        const int64_t Py = int64_t(py0) * ONE + ONE / 2, Px = int64_t(px0) * ONE + ONE / 2;
+        for (int e = 0; e < 3; ++e) {
+            int n = (e + 1) % 3;
+            E0[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
+            stepY[e] = (X[n] - X[e]) * ONE;
+        }
+    }
+    // A small triangle (a skeleton's joint, a far spark) often covers no pixel centre at all: the few
+    // centres in its box are tested with the same edge sums the rows use, before any colour or texel set-up.
+    if ((px1 - px0 + 1) * (py1 - py0 + 1) <= SMALL_BOX_CENTRES && !CoversACentre(E0, A, stepY, px1 - px0, py1 - py0)) {
+        return;
+    }
+
     // Attribute planes over the snapped positions.
     float fx[3], fy[3];
     for (int i = 0; i < 3; ++i) {
@@ -576,16 +608,6 @@ void SoftwareRenderer::Rasterize(const RenderVertex& va, const RenderVertex& vb,
     const uint32_t ur = V[0]->r, ug = V[0]->g, ub = V[0]->b, ua = V[0]->a;
     if (uniform && ua == 0) return;
 
-    // Edge functions at the first row's first pixel centre; each row adds (X[n] - X[e]) * ONE.
-    int64_t E0[3], stepY[3];
-    {
-        const int64_t Py = int64_t(py0) * ONE + ONE / 2, Px = int64_t(px0) * ONE + ONE / 2;
-        for (int e = 0; e < 3; ++e) {
-            int n = (e + 1) % 3;
-            E0[e] = (X[n] - X[e]) * (Py - Y[e]) - (Y[n] - Y[e]) * (Px - X[e]) + bias[e];
-            stepY[e] = (X[n] - X[e]) * ONE;
-        }
-    }
     const bool fast = _fastSpans;
     // The fast edges walk floor(E / |A|) from row to row (E = f * |A| + rem, 0 <= rem < |A|; a row adds
     // stepY = sq * |A| + sr), so no row divides. The span starts at -f of edges with A > 0 (the first pixel
